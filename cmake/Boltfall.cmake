@@ -1,0 +1,58 @@
+# Shared build settings and helpers for every module of the project.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+if(BOLTFALL_WERROR)
+  list(APPEND BOLTFALL_WARNINGS -Werror)
+endif()
+
+if(BOLTFALL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# boltfall_module(NAME <target> DIRS <dirs...> DEPS <libs...>)
+# A static library of every .cpp under the given folders, with warnings on and the project root as
+# include root (so includes read "engine/core/World.h").
+function(boltfall_module)
+  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS" ${ARGN})
+  set(_srcs)
+  foreach(_d IN LISTS M_DIRS)
+    file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${_d}/*.cpp)
+    list(APPEND _srcs ${_s})
+  endforeach()
+  add_library(${M_NAME} STATIC ${_srcs})
+  target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY BOLTFALL_LIBS ${M_NAME})
+endfunction()
+
+# Components and methods register themselves from static initialisers, so game and engine
+# libraries are linked whole into every executable.
+function(boltfall_link_whole target)
+  foreach(_lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
+  endforeach()
+endfunction()
+
+# boltfall_test(NAME <exe> SOURCES <files...> LIBS <libs...>)
+function(boltfall_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_compile_options(${T_NAME} PRIVATE ${BOLTFALL_WARNINGS})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  boltfall_link_whole(${T_NAME} ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    BOLTFALL_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets"
+    BOLTFALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    BOLTFALL_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  add_dependencies(${T_NAME} boltfall_assets)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
