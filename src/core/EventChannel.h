@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DataAsset.h"
+
+namespace Zandor {
+
+// The shared machinery of the event channels. A channel is a data asset that carries one kind of
+// event from any number of dispatchers to any number of listener components; neither side knows
+// the other. Each payload type has its own channel, listener and (sometimes) dispatcher class,
+// declared in the header named after its channel (BoolEvent.h, ...).
+
+// A channel asset holding the active listeners of its type. Listener must provide
+// OnEventRaised(const P&...).
+template <class Listener, class... P>
+class EventChannel : public engine::DataAsset {
+  public:
+    // Walks the listeners from the most recently registered to the first, in place: a listener
+    // that unregisters itself (or deactivates) from its response only removes entries already
+    // visited, so no other listener is skipped. No copy, no allocation.
+    void Raise(const P&... value) {
+        for (std::size_t i = eventListeners.size(); i-- > 0;) {
+            // A response may have removed several listeners; skip positions that no longer exist.
+            if (i >= eventListeners.size()) continue;
+            eventListeners[i]->OnEventRaised(value...);
+        }
+    }
+
+    // A listener is held at most once.
+    void RegisterListener(Listener* listener) {
+        if (listener &&
+            std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
+            eventListeners.push_back(listener);
+    }
+    void UnregisterListener(Listener* listener) {
+        auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
+        if (it != eventListeners.end()) eventListeners.erase(it);
+    }
+    std::size_t ListenerCount() const { return eventListeners.size(); }
+
+  private:
+    // Active listeners only: each registers when enabled and leaves when disabled or destroyed,
+    // so every pointer here is a live component.
+    std::vector<Listener*> eventListeners;
+};
+
+// A listener component: while active it is registered with its Event channel and answers each
+// raise by invoking Response with the value. Derived is the concrete listener class.
+template <class Derived, class Channel, class ResponseList, class... P>
+class EventChannelListener : public engine::Component {
+  public:
+    std::shared_ptr<Channel> Event;
+    ResponseList Response;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("Event", Event);
+        v("Response", Response);
+    }
+
+    void OnEventRaised(const P&... value) { Response.Invoke(value...); }
+
+  protected:
+    void OnEnable() override {
+        // Remember the channel joined, so leaving works even if Event is replaced meanwhile.
+        registeredWith_ = Event;
+        if (registeredWith_) registeredWith_->RegisterListener(static_cast<Derived*>(this));
+    }
+    void OnDisable() override {
+        if (registeredWith_) registeredWith_->UnregisterListener(static_cast<Derived*>(this));
+        registeredWith_.reset();
+    }
+
+  private:
+    std::shared_ptr<Channel> registeredWith_;
+};
+
+// A dispatcher component: OnTriggerEvent is meant to be bound to interface events in data and
+// raises RaiseEvent with the value; without a channel it does nothing.
+template <class Channel, class... P>
+class EventChannelDispatcher : public engine::Component {
+  public:
+    std::shared_ptr<Channel> RaiseEvent;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("RaiseEvent", RaiseEvent);
+    }
+
+    void OnTriggerEvent(P... value) {
+        if (RaiseEvent) RaiseEvent->Raise(value...);
+    }
+};
+
+}  // namespace Zandor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Texture2D;
+}
+
+#include "src/core/BoundEvent.h"
+#include "src/core/EventChannel.h"
+
+namespace Zandor {
+
+class TextureEventListener;
+using BoundTextureEvent = BoundEvent<std::shared_ptr<engine::Texture2D>>;
+
+// A channel carrying a 2D texture from its dispatchers to the active TextureEventListeners.
+class TextureEvent final : public EventChannel<TextureEventListener, std::shared_ptr<engine::Texture2D>> {};
+
+// Invokes Response with the value whenever its Event is raised while it is active.
+class TextureEventListener final
+    : public EventChannelListener<TextureEventListener, TextureEvent, BoundTextureEvent,
+                                  std::shared_ptr<engine::Texture2D>> {};
+
+}  // namespace Zandor

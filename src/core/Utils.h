@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace Zandor {
+
+// A calendar date and time in UTC with millisecond resolution; covers the years 1 to 9999 that
+// the date formats below use.
+using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// Small shared chores: text encodings, date and time formats, geometry, timed helpers and scene
+// clean-up. Every operation is static and keeps no state of its own.
+class Utils {
+  public:
+    static constexpr const char* DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
+    static constexpr const char* SHORT_DATE_FORMAT = "MM/dd/yyyy";
+
+    // ---- text encodings ----
+    // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) of the bytes of content.
+    static std::string EncodeBase64(std::string_view content);
+    // The bytes that encodeStr stands for. White space is ignored; anything else that is not
+    // well-formed Base64 throws std::invalid_argument.
+    static std::string DecodeBase64(std::string_view encodeStr);
+    // MD5 (RFC 1321) as 32 lowercase hexadecimal digits.
+    static std::string EncodeMd5(std::string_view content);
+    // MD5 of a file's bytes; a missing or unreadable file throws std::runtime_error.
+    static std::string GetMD5(const std::string& filePath);
+
+    // ---- time ----
+    // Milliseconds since 1970-01-01 00:00:00 UTC.
+    static std::int64_t GetTimeStamp();
+    static DateTime Now();
+    // The UTC time `timestamp` seconds after the epoch, to the nearest millisecond; throws
+    // std::out_of_range outside the years 1 to 9999 (and for NaN).
+    static DateTime ConvertTimestampToDateTime(double timestamp);
+    // "MM/dd/yyyy HH:mm:ss" and "MM/dd/yyyy". The separators are always "/" and ":", so a value
+    // written on one machine reads back on any other.
+    static std::string ConvertDateTimeToString(DateTime time);
+    static bool TryParseDateTimeExact(std::string_view time, DateTime& result);
+    static std::string ConvertDateTimeToShortDateString(DateTime time);
+    static bool TryParseShortDateString(std::string_view time, DateTime& result);
+    // A countdown: "H:MM:SS" from one hour on, else "M:SS". Negative times show as "0:00".
+    static std::string GetTimeString(double totalSeconds);
+
+    // ---- timed routines (start them on the component that owns the wait) ----
+    static engine::Routine DelayRun(float timer, std::function<void()> callback);
+    // Jitters target's local x and y by up to shakingRange for shakingTime seconds, then puts it
+    // back and calls callbackDone. Ends quietly if the target is destroyed meanwhile.
+    static engine::Routine StartShaking(engine::Ref<engine::Transform> target, float shakingTime,
+                                        float shakingRange, std::function<void()> callbackDone);
+
+    // ---- geometry ----
+    // Whether segments p1q1 and p2q2 intersect in the x-y plane (ends included, no tolerance).
+    static bool IsIntersect2D(engine::Vec2 p1, engine::Vec2 q1, engine::Vec2 p2, engine::Vec2 q2);
+    static bool IsIntersect2D(const engine::Vec3& p1, const engine::Vec3& q1, const engine::Vec3& p2,
+                              const engine::Vec3& q2);
+    // 91 points of the circle of the given radius around center, in the plane perpendicular to up
+    // (a zero up stands for (0, 1, 0)); point 90 closes the circle on point 0.
+    static std::vector<engine::Vec3> GetCirclePoints(const engine::Vec3& center, const engine::Vec3& up,
+                                                     float radius);
+    // The angle brought into [0, 360).
+    static float ClampAngle(float eulerAngles);
+    static std::vector<engine::Vec2> ConvertToVector2Array(const std::vector<engine::Vec3>& points);
+    static engine::Vec3 getMiddlePoint(const engine::Vec3& v1, const engine::Vec3& v2);
+    // Halves v1..v2 towards v1 until the midpoint lies within lenght of v1, and answers it.
+    // Always ends: a negative lenght counts as 0, and halving stops once it no longer moves.
+    static engine::Vec3 getMiddlePointWithLengh(const engine::Vec3& v1, engine::Vec3 v2, float lenght);
+    // An integer from paramMin up to but excluding paramMax (paramMin when the range is empty),
+    // from the running world's generator so that seeded runs repeat.
+    static int Random(int paramMin, int paramMax);
+
+    // ---- scene utilities ----
+    // Destroys the object of every child of tf at the end of the frame.
+    static void DestroyChildren(engine::Transform* tf);
+    // From the last child to the first: destroys each now (paramInstant) or deactivates it and
+    // destroys it at the end of the frame. Nothing when paramParent is null.
+    static void RemoveAllChildren(engine::Transform* paramParent, bool paramInstant);
+
+    template <class L>
+    static void Swap(L& list, std::size_t indexA, std::size_t indexB) {
+        if (indexA >= list.size() || indexB >= list.size())
+            throw std::out_of_range("Swap: index out of range");
+        using std::swap;
+        swap(list[indexA], list[indexB]);
+    }
+    template <class L>
+    static L& SwapIList(L& list, std::size_t indexA, std::size_t indexB) {
+        Swap(list, indexA, indexB);
+        return list;
+    }
+};
+
+}  // namespace Zandor
