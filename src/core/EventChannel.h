@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,30 +20,49 @@ namespace Zandor {
 template <class Listener, class... P>
 class EventChannel : public engine::DataAsset {
   public:
-    // Walks the listeners from the most recently registered to the first, in place: a listener
-    // that unregisters itself (or deactivates) from its response only removes entries already
-    // visited, so no other listener is skipped. No copy, no allocation.
+    // Walks the listeners from the most recently registered to the first, in place (no copy, no
+    // allocation). A response may unregister listeners, its own included, or deactivate them:
+    // when the list shrank the walk starts again from the top and skips those already called, so
+    // nobody is skipped and nobody hears the event twice. Listeners that join during the raise
+    // hear the next one.
     void Raise(const P&... value) {
+        const std::uint64_t raise = ++raiseCount_;
+        const bool outer = !raising_;
+        raising_ = true;
+        std::uint64_t seen = removals_;
         for (std::size_t i = eventListeners.size(); i-- > 0;) {
-            // A response may have removed several listeners; skip positions that no longer exist.
-            if (i >= eventListeners.size()) continue;
-            eventListeners[i]->OnEventRaised(value...);
+            Listener* current = eventListeners[i];
+            if (current->raiseMark_ == raise) continue;
+            current->raiseMark_ = raise;
+            current->OnEventRaised(value...);
+            if (removals_ != seen) {
+                seen = removals_;
+                i = eventListeners.size();
+            }
         }
+        if (outer) raising_ = false;
     }
 
     // A listener is held at most once.
     void RegisterListener(Listener* listener) {
-        if (listener &&
-            std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end())
-            eventListeners.push_back(listener);
+        if (!listener ||
+            std::find(eventListeners.begin(), eventListeners.end(), listener) != eventListeners.end())
+            return;
+        if (raising_) listener->raiseMark_ = raiseCount_;  // joins after this raise
+        eventListeners.push_back(listener);
     }
     void UnregisterListener(Listener* listener) {
         auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
-        if (it != eventListeners.end()) eventListeners.erase(it);
+        if (it == eventListeners.end()) return;
+        eventListeners.erase(it);
+        ++removals_;
     }
     std::size_t ListenerCount() const { return eventListeners.size(); }
 
   private:
+    std::uint64_t raiseCount_ = 0;
+    std::uint64_t removals_ = 0;
+    bool raising_ = false;
     // Active listeners only: each registers when enabled and leaves when disabled or destroyed,
     // so every pointer here is a live component.
     std::vector<Listener*> eventListeners;
@@ -76,7 +96,10 @@ class EventChannelListener : public engine::Component {
     }
 
   private:
+    template <class, class...>
+    friend class EventChannel;
     std::shared_ptr<Channel> registeredWith_;
+    std::uint64_t raiseMark_ = 0;  // the channel's raise that last reached this listener
 };
 
 // A dispatcher component: OnTriggerEvent is meant to be bound to interface events in data and
