@@ -33,7 +33,10 @@ std::shared_ptr<void> AcquireTtf() {
         Log::Error(std::string("Font: SDL_ttf cannot start: ") + TTF_GetError());
         return nullptr;
     }
-    std::shared_ptr<void> token(nullptr, [](void*) { TTF_Quit(); });
+    struct Session {
+        ~Session() { TTF_Quit(); }
+    };
+    std::shared_ptr<void> token = std::make_shared<Session>();
     shared = token;
     return token;
 }
