@@ -67,8 +67,12 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
         TTF_SetFontScriptName(f, "Zyyy");
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         Face face{spec.name, f, TTF_FontAscent(f)};
-        font->ascent_ = std::max(font->ascent_, face.ascent);
-        font->descent_ = std::max(font->descent_, -TTF_FontDescent(f));
+        if (font->faces_.empty()) {
+            font->ascent_ = face.ascent;
+            font->descent_ = -TTF_FontDescent(f);
+        }
+        font->padTop_ = std::max(font->padTop_, face.ascent - font->ascent_);
+        font->padBottom_ = std::max(font->padBottom_, -TTF_FontDescent(f) - font->descent_);
         font->faces_.push_back(std::move(face));
     }
     if (font->faces_.empty()) {
@@ -146,7 +150,7 @@ Image Font::RenderLine(std::u32string_view text, std::uint32_t argb) const {
         widths.push_back(RunWidth(run));
         total += widths.back();
     }
-    Image line(total, lineHeight());
+    Image line(total, padTop_ + lineHeight() + padBottom_);
     const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
                            static_cast<Uint8>(argb >> 24)};
     int x = 0;
@@ -160,7 +164,7 @@ Image Font::RenderLine(std::u32string_view text, std::uint32_t argb) const {
                 Log::Error(std::string("Font: cannot render text: ") + TTF_GetError());
         } else {
             // Each face draws from its own ascent; shift it so that all share the line's baseline.
-            line.BlendOver(Image::FromSurface(s), x, ascent_ - face.ascent);
+            line.BlendOver(Image::FromSurface(s), x, padTop_ + ascent_ - face.ascent);
             SDL_FreeSurface(s);
         }
         x += widths[i];

@@ -41,10 +41,13 @@ public:
 
     const std::string& family() const { return family_; }
     int pixelSize() const { return pixelSize_; }
-    // Common metrics over all faces, so that lines mixing scripts share one baseline.
+    // Line metrics are the first face's, so a Latin label is not spaced for the tall Arabic or
+    // CJK faces behind it. Glyphs of taller faces may reach into the pads above and below the line.
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
     int lineHeight() const { return ascent_ + descent_; }
+    int padTop() const { return padTop_; }
+    int padBottom() const { return padBottom_; }
 
     std::size_t faceCount() const { return faces_.size(); }
     const std::string& FaceName(std::size_t i) const { return faces_[i].name; }
@@ -61,7 +64,8 @@ public:
 
     // Advance width of one line of text, in pixels.
     int Measure(std::u32string_view text) const;
-    // One line as an image lineHeight() high and Measure(text) wide, glyphs in colour argb.
+    // One line as an image Measure(text) wide and padTop() + lineHeight() + padBottom() high
+    // (baseline at padTop() + ascent()), glyphs in colour argb.
     Image RenderLine(std::u32string_view text, std::uint32_t argb) const;
 
 private:
@@ -77,6 +81,8 @@ private:
     int pixelSize_ = 0;
     int ascent_ = 0;
     int descent_ = 0;
+    int padTop_ = 0;
+    int padBottom_ = 0;
     std::vector<Face> faces_;
     std::shared_ptr<void> ttf_;  // keeps SDL_ttf initialised while the font lives
     mutable std::unordered_map<char32_t, int> faceOf_;

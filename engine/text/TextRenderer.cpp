@@ -219,13 +219,17 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
     if (!font || layout.lines.empty()) return Image(std::max(boxWidth, 0), std::max(boxHeight, 0));
     const int margin = OutlineMargin(style);
     const int w = boxWidth > 0 ? boxWidth : layout.width;
-    const int h = boxHeight > 0 ? boxHeight : layout.height;
+    // A box sized to the text also holds glyphs that reach above or below the line (see Font);
+    // it fits exactly, so the vertical alignment changes nothing there.
+    const int h = boxHeight > 0 ? boxHeight : font->padTop() + layout.height + font->padBottom();
     Image out(w, h);
-    int y = 0;
-    switch (style.vertical) {
-        case VerticalAlign::Top: y = 0; break;
-        case VerticalAlign::Middle: y = (h - layout.height) / 2; break;
-        case VerticalAlign::Bottom: y = h - layout.height; break;
+    int y = font->padTop();  // top of the first line box
+    if (boxHeight > 0) {
+        switch (style.vertical) {
+            case VerticalAlign::Top: y = 0; break;
+            case VerticalAlign::Middle: y = (h - layout.height) / 2; break;
+            case VerticalAlign::Bottom: y = h - layout.height; break;
+        }
     }
     for (const auto& line : layout.lines) {
         if (!line.text.empty()) {
@@ -238,7 +242,7 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
                 case HorizontalAlign::Right: x = w - lineWidth; break;
             }
             // An outlined line image already carries its margin on every side.
-            out.BlendOver(*image, x, y);
+            out.BlendOver(*image, x, y - font->padTop());
         }
         y += layout.lineHeight;
     }
