@@ -21,7 +21,9 @@ std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 struct WavInfo {
     int channels = 0;
@@ -119,7 +121,8 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<s
         clip->frequency_ = static_cast<int>(vi.sample_rate);
         clip->frames_ = stb_vorbis_stream_length_in_samples(v);
         stb_vorbis_close(v);
-        if (clip->channels_ <= 0 || clip->frequency_ <= 0) return fail("the Vorbis stream has no channels or rate");
+        if (clip->channels_ <= 0 || clip->frequency_ <= 0)
+            return fail("the Vorbis stream has no channels or rate");
     } else {
         return fail("unknown sound format (WAV or Ogg Vorbis expected)");
     }

@@ -13,7 +13,7 @@ struct ReadContext;
 // A sound read from a WAV (PCM 8/16/24/32-bit or float) or Ogg Vorbis file. The encoded bytes are
 // kept so that a playing backend can decode them; the headless backend only needs the length.
 class AudioClip {
-public:
+  public:
     enum class Format { Wav, OggVorbis, Generated };
 
     // The file's clip, or nullptr with a readable reason in *error (and logged when error is null).
@@ -33,7 +33,7 @@ public:
     std::int64_t samples() const { return frames_; }  // per channel
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     AudioClip() = default;
     std::string name_;
     Format format_ = Format::Generated;

@@ -10,6 +10,13 @@ namespace engine {
 
 ENGINE_REGISTER_ASSET(AudioMixer, "AudioMixer");
 
+namespace {
+std::string Describe(const AudioMixer& m) {
+    return m.assetPath().empty() ? std::string("AudioMixer (made in code)")
+                                 : "AudioMixer '" + m.assetPath() + "'";
+}
+}  // namespace
+
 float AudioMixer::DecibelsToGain(float decibels) {
     if (!(decibels > kMinVolume)) return 0.f;  // -80 and below (and NaN) are silence
     return std::pow(10.f, std::min(decibels, kMaxVolume) / 20.f);
@@ -17,22 +24,26 @@ float AudioMixer::DecibelsToGain(float decibels) {
 
 std::shared_ptr<AudioMixer> AudioMixer::CreateDefault() {
     auto mixer = std::make_shared<AudioMixer>();
-    mixer->groups = {{"Master", "", 0.f}, {"Music", "Master", 0.f}, {"SFX", "Master", 0.f}, {"Ambience", "Master", 0.f}};
-    mixer->exposedParameters = {
-        {"MasterVolume", "Master"}, {"MusicVolume", "Music"}, {"SFXVolume", "SFX"}, {"AmbienceVolume", "Ambience"}};
+    mixer->groups = {
+        {"Master", "", 0.f}, {"Music", "Master", 0.f}, {"SFX", "Master", 0.f}, {"Ambience", "Master", 0.f}};
+    mixer->exposedParameters = {{"MasterVolume", "Master"},
+                                {"MusicVolume", "Music"},
+                                {"SFXVolume", "SFX"},
+                                {"AmbienceVolume", "Ambience"}};
     mixer->OnLoaded();
     return mixer;
 }
 
 void AudioMixer::OnLoaded() {
-    const std::string where = "AudioMixer '" + assetPath() + "': ";
+    const std::string where = Describe(*this) + ": ";
     for (std::size_t i = 0; i < groups.size(); ++i) {
         auto& g = groups[i];
         if (g.name.empty()) Log::Error(where + "a group has no name");
         for (std::size_t k = 0; k < i; ++k)
             if (groups[k].name == g.name) Log::Error(where + "group '" + g.name + "' is defined twice");
         if (!g.parent.empty() && !FindGroup(g.parent)) {
-            Log::Error(where + "group '" + g.name + "' feeds unknown group '" + g.parent + "'; it becomes a top group");
+            Log::Error(where + "group '" + g.name + "' feeds unknown group '" + g.parent +
+                       "'; it becomes a top group");
             g.parent.clear();
         }
         if (!(g.volume >= kMinVolume)) g.volume = kMinVolume;
@@ -71,14 +82,15 @@ bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
         AudioMixerGroup* g = FindGroupMutable(p.group);
         if (!g) return false;  // reported at load
         if (std::isnan(decibels)) {
-            Log::Error("AudioMixer: parameter '" + std::string(parameter) + "' set to NaN; value kept");
+            Log::Error(Describe(*this) + ": parameter '" + std::string(parameter) +
+                       "' set to NaN; value kept");
             return false;
         }
         g->volume = std::clamp(decibels, kMinVolume, kMaxVolume);
         ++revision_;
         return true;
     }
-    Log::Error("AudioMixer '" + assetPath() + "': no exposed parameter '" + std::string(parameter) + "'");
+    Log::Error(Describe(*this) + ": no exposed parameter '" + std::string(parameter) + "'");
     return false;
 }
 
@@ -95,7 +107,8 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& decibels) const {
 float AudioMixer::GroupGain(std::string_view group) const {
     float gain = 1.f;
     std::size_t steps = 0;
-    for (const AudioMixerGroup* g = FindGroup(group); g && steps <= groups.size(); g = FindGroup(g->parent), ++steps)
+    for (const AudioMixerGroup* g = FindGroup(group); g && steps <= groups.size();
+         g = FindGroup(g->parent), ++steps)
         gain *= DecibelsToGain(g->volume);
     return gain;
 }

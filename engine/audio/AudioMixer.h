@@ -13,8 +13,8 @@ namespace engine {
 // One group of the mixer: its own volume in decibels and the group it feeds into.
 struct AudioMixerGroup {
     std::string name;
-    std::string parent;   // empty for the top group
-    float volume = 0.f;   // decibels, -80 (silent) to 0
+    std::string parent;  // empty for the top group
+    float volume = 0.f;  // decibels, -80 (silent) to 0
 
     template <class V>
     void Reflect(V& v) {
@@ -43,7 +43,7 @@ struct AudioMixerParameter {
 // Data file: {"type": "AudioMixer", "groups": [{"name": "Master"}, {"name": "Music",
 //   "parent": "Master"}, ...], "exposedParameters": [{"name": "MusicVolume", "group": "Music"}]}
 class AudioMixer : public DataAsset {
-public:
+  public:
     static constexpr float kMinVolume = -80.f;
     static constexpr float kMaxVolume = 0.f;
 
@@ -79,7 +79,7 @@ public:
 
     static float DecibelsToGain(float decibels);
 
-private:
+  private:
     AudioMixerGroup* FindGroupMutable(std::string_view name);
     std::uint64_t revision_ = 0;
 };

@@ -14,8 +14,8 @@ ENGINE_REGISTER_COMPONENT(AudioSource, "AudioSource");
 bool AudioSource::CheckOutput() const {
     if (!mixer || outputGroup.empty() || mixer->FindGroup(outputGroup)) return true;
     if (reportedGroup_ != outputGroup) {
-        Log::Error("AudioSource on '" + gameObject().name() + "': mixer '" + mixer->assetPath() +
-                   "' has no group '" + outputGroup + "'; playing at the source's own volume");
+        Log::Error("AudioSource on '" + gameObject().name() + "': its mixer has no group '" + outputGroup +
+                   "'; playing at the source's own volume");
         reportedGroup_ = outputGroup;
     }
     return false;
@@ -30,7 +30,9 @@ void AudioSource::Play() {
     AudioSystem::Of(world()).StartMain(*this, clip, loop);
 }
 
-void AudioSource::Stop() { AudioSystem::Of(world()).StopAll(*this); }
+void AudioSource::Stop() {
+    AudioSystem::Of(world()).StopAll(*this);
+}
 
 bool AudioSource::IsPlaying() const {
     auto* system = world().GetSystem<AudioSystem>();

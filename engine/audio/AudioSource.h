@@ -17,7 +17,7 @@ namespace engine {
 // loop stops by itself once its length has passed. Deactivating the object or disabling the
 // component stops everything it plays.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
     float volume = 1.f;  // linear, 0 to 1
@@ -52,7 +52,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool CheckOutput() const;
     mutable std::string reportedGroup_;  // last unknown group reported, to log it once
 };

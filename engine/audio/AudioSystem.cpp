@@ -24,7 +24,8 @@ AudioSystem& AudioSystem::Install(World& world, AudioBackendKind kind) {
     return world.GetOrAddSystem<NullAudioBackend>();
 }
 
-void AudioSystem::Start(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, bool oneShot, float scale) {
+void AudioSystem::Start(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, bool oneShot,
+                        float scale) {
     const std::string who = "AudioSource on '" + source.gameObject().name() + "'";
     if (!clip) {
         Log::Error(who + ": no clip to play");
@@ -115,6 +116,8 @@ void AudioSystem::ApplyGains() {
     }
 }
 
-void AudioSystem::EndFrame(World&) { ApplyGains(); }
+void AudioSystem::EndFrame(World&) {
+    ApplyGains();
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ enum class AudioBackendKind { Null, Sdl };
 // Backends: the SDL2_mixer one plays through the sound card (windowed runs); the null one plays
 // nothing but keeps time exactly the same way, so headless runs and tests see the same IsPlaying.
 class AudioSystem : public System {
-public:
+  public:
     struct Voice {
         std::uint64_t id = 0;
         Ref<AudioSource> owner;
@@ -54,7 +54,7 @@ public:
     void BeginFrame(World& world) override;  // time moves on; finished voices end
     void EndFrame(World& world) override;    // gains of this frame's changes reach the backend
 
-protected:
+  protected:
     // Backend hooks. StartVoice returns false (logged) when the voice cannot sound.
     virtual bool StartVoice(Voice& voice) = 0;
     virtual void StopVoice(Voice& voice) = 0;
@@ -67,7 +67,7 @@ protected:
     virtual bool BackendTracksEnd(const Voice& voice) const { return false; }
     void ApplyGains();
 
-private:
+  private:
     void Start(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, bool oneShot, float scale);
     void StopMain(const AudioSource& source);
     void EndVoice(std::size_t index);
@@ -78,10 +78,10 @@ private:
 
 // Plays nothing; advances positions by each frame's unscaled interval.
 class NullAudioBackend : public AudioSystem {
-public:
+  public:
     AudioBackendKind kind() const override { return AudioBackendKind::Null; }
 
-protected:
+  protected:
     bool StartVoice(Voice&) override { return true; }
     void StopVoice(Voice&) override {}
     void ApplyGain(Voice& voice, float gain) override { voice.appliedGain = gain; }

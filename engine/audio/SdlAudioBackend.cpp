@@ -16,7 +16,8 @@ constexpr int kInitialChannels = 32;
 
 SdlAudioBackend::SdlAudioBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("SdlAudioBackend: no audio subsystem (") + SDL_GetError() + "); playing silently");
+        Log::Error(std::string("SdlAudioBackend: no audio subsystem (") + SDL_GetError() +
+                   "); playing silently");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
@@ -34,7 +35,8 @@ SdlAudioBackend::SdlAudioBackend() {
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [key, decoded] : chunks_) Mix_FreeChunk(decoded.chunk);
+    for (auto& [key, decoded] : chunks_)
+        Mix_FreeChunk(decoded.chunk);
     chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -81,7 +83,8 @@ bool SdlAudioBackend::StartVoice(Voice& voice) {
         channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
     }
     if (channel < 0) {
-        Log::Error(std::string("SdlAudioBackend: cannot play clip '") + voice.clip->name() + "': " + Mix_GetError());
+        Log::Error(std::string("SdlAudioBackend: cannot play clip '") + voice.clip->name() +
+                   "': " + Mix_GetError());
         return false;
     }
     voice.channel = channel;

@@ -13,20 +13,20 @@ namespace engine {
 // When no audio device can be opened the failure is logged once and the backend keeps time like
 // the null backend, so the game runs on without sound.
 class SdlAudioBackend : public AudioSystem {
-public:
+  public:
     SdlAudioBackend();
     ~SdlAudioBackend() override;
     AudioBackendKind kind() const override { return AudioBackendKind::Sdl; }
     bool deviceOpen() const { return open_; }
 
-protected:
+  protected:
     bool StartVoice(Voice& voice) override;
     void StopVoice(Voice& voice) override;
     void ApplyGain(Voice& voice, float gain) override;
     bool BackendFinished(const Voice& voice) const override;
     bool BackendTracksEnd(const Voice& voice) const override { return open_ && voice.channel >= 0; }
 
-private:
+  private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
 
     struct Decoded {

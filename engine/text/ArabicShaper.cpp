@@ -14,8 +14,8 @@ namespace {
 // Invisible characters that fonts do not draw and that have done their work once the line is in
 // visual order: fills left behind by ligatures (U+FEFF), marks and embedding controls.
 bool IsDroppedAfterShaping(char32_t c) {
-    return c == FRIBIDI_CHAR_FILL || c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return c == FRIBIDI_CHAR_FILL || c == 0x200E || c == 0x200F || c == 0x061C ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ std::string ArabicShaper::Shape(std::string_view utf8) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(U'\n', start);
-        const std::u32string_view line =
-            std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        const std::u32string_view line = std::u32string_view(text).substr(
+            start, end == std::u32string::npos ? std::u32string::npos : end - start);
         out += ShapeLine(line);
         if (end == std::u32string::npos) break;
         out.push_back(U'\n');

@@ -16,7 +16,7 @@ namespace engine {
 // Lines (split at '\n') are shaped independently. Joiner fill characters and invisible bidi
 // controls are dropped from the output, since fonts have no glyphs for them.
 class ArabicShaper {
-public:
+  public:
     static std::string Shape(std::string_view utf8);
     static std::u32string ShapeLine(std::u32string_view logical);
 };

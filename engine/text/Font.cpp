@@ -20,7 +20,9 @@ bool IsCombiningMark(char32_t c) {
            (c >= 0x3099 && c <= 0x309A) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 }  // namespace
 
@@ -103,7 +105,8 @@ std::vector<char32_t> Font::MissingGlyphs(std::u32string_view text) const {
     std::vector<char32_t> missing;
     for (char32_t c : text) {
         if (IsControl(c)) continue;
-        if (FaceFor(c) < 0 && std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
+        if (FaceFor(c) < 0 && std::find(missing.begin(), missing.end(), c) == missing.end())
+            missing.push_back(c);
     }
     return missing;
 }
@@ -138,7 +141,8 @@ int Font::RunWidth(const Run& run) const {
 
 int Font::Measure(std::u32string_view text) const {
     int width = 0;
-    for (const auto& run : SplitRuns(text)) width += RunWidth(run);
+    for (const auto& run : SplitRuns(text))
+        width += RunWidth(run);
     return width;
 }
 
@@ -151,8 +155,8 @@ Image Font::RenderLine(std::u32string_view text, std::uint32_t argb) const {
         total += widths.back();
     }
     Image line(total, padTop_ + lineHeight() + padBottom_);
-    const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
-                           static_cast<Uint8>(argb >> 24)};
+    const SDL_Color colour{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                           static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
     int x = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Face& face = faces_[static_cast<std::size_t>(runs[i].face)];

@@ -27,14 +27,15 @@ struct FontFaceSpec {
 // Text given to a Font is drawn strictly left to right without bidi reordering or Arabic joining:
 // right-to-left text arrives already shaped (ArabicShaper) and must not be shaped twice.
 class Font {
-public:
+  public:
     struct Run {
         int face = 0;  // index into the opened faces
         std::u32string text;
     };
 
     // nullptr (error logged) when no face of the list could be opened.
-    static std::shared_ptr<Font> Open(std::string family, const std::vector<FontFaceSpec>& faces, int pixelSize);
+    static std::shared_ptr<Font> Open(std::string family, const std::vector<FontFaceSpec>& faces,
+                                      int pixelSize);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -68,7 +69,7 @@ public:
     // (baseline at padTop() + ascent()), glyphs in colour argb.
     Image RenderLine(std::u32string_view text, std::uint32_t argb) const;
 
-private:
+  private:
     struct Face {
         std::string name;
         TTF_Font* font = nullptr;

@@ -84,7 +84,8 @@ bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& s
         for (const auto& f : list) {
             if (!f.is_string()) return fail("family '" + name + "' must be an array of face names");
             const auto faceName = f.get<std::string>();
-            if (!facesIt->contains(faceName)) return fail("family '" + name + "' names unknown face '" + faceName + "'");
+            if (!facesIt->contains(faceName))
+                return fail("family '" + name + "' names unknown face '" + faceName + "'");
             if (faces.count(faceName)) names.push_back(faceName);
         }
         families.emplace(name, std::move(names));
@@ -95,7 +96,8 @@ bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& s
         if (!it->is_string()) return fail("\"default\" must be a family name");
         defaultFamily = it->get<std::string>();
     }
-    if (!families.count(defaultFamily)) return fail("the default family '" + defaultFamily + "' is not defined");
+    if (!families.count(defaultFamily))
+        return fail("the default family '" + defaultFamily + "' is not defined");
 
     faces_ = std::move(faces);
     families_ = std::move(families);
@@ -127,7 +129,8 @@ std::vector<FontFaceSpec> FontLibrary::FacesOf(const std::string& family) const 
 
 std::vector<std::string> FontLibrary::FamilyNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, list] : families_) out.push_back(name);
+    for (const auto& [name, list] : families_)
+        out.push_back(name);
     return out;
 }
 

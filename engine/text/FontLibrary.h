@@ -23,7 +23,7 @@ namespace engine {
 // A family is an ordered fallback list of faces: a code point missing from one face is drawn by
 // the next face that has it. Fonts are opened on first use per (family, size) and kept.
 class FontLibrary {
-public:
+  public:
     FontLibrary() = default;
 
     // Replaces the font list. False (error logged, previous list kept) on a missing or malformed
@@ -45,7 +45,7 @@ public:
     // The faces of a family in fallback order, as resolved (existing files only).
     std::vector<FontFaceSpec> FacesOf(const std::string& family) const;
 
-private:
+  private:
     std::map<std::string, FontFaceSpec> faces_;
     std::map<std::string, std::vector<std::string>> families_;
     std::string defaultFamily_ = "Default";

@@ -10,7 +10,8 @@
 namespace engine {
 
 Image::Image(int w, int h, std::uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)),
+    : width(std::max(w, 0)),
+      height(std::max(h, 0)),
       pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 namespace {
@@ -44,7 +45,8 @@ void Image::BlendOver(const Image& src, int x, int y) {
     for (int ty = y0; ty < y1; ++ty) {
         const std::uint32_t* s = &src.pixels[static_cast<std::size_t>(ty - y) * src.width + (x0 - x)];
         std::uint32_t* d = &pixels[static_cast<std::size_t>(ty) * width + x0];
-        for (int tx = x0; tx < x1; ++tx, ++s, ++d) *d = Over(*s, *d);
+        for (int tx = x0; tx < x1; ++tx, ++s, ++d)
+            *d = Over(*s, *d);
     }
 }
 
@@ -73,8 +75,8 @@ Image Image::FromSurface(SDL_Surface* surface) {
     Image img(argb->w, argb->h);
     if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + argb->w, img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width);
     }
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);

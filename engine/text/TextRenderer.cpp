@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
@@ -21,7 +23,8 @@ bool IsCjk(char32_t c) {
 
 // Closing punctuation and small kana must not start a line; opening brackets must not end one.
 bool NoBreakBefore(char32_t c) {
-    static constexpr std::u32string_view kChars = U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.!?:;)";
+    static constexpr std::u32string_view kChars =
+        U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.!?:;)";
     return kChars.find(c) != std::u32string_view::npos;
 }
 bool NoBreakAfter(char32_t c) {
@@ -49,8 +52,10 @@ std::vector<std::u32string> BreakPieces(std::u32string_view text) {
 std::u32string Trim(std::u32string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && IsSpace(s[b])) ++b;
-    while (e > b && IsSpace(s[e - 1])) --e;
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    while (e > b && IsSpace(s[e - 1]))
+        --e;
     return std::u32string(s.substr(b, e - b));
 }
 
@@ -71,7 +76,9 @@ std::string CacheKey(const Font& font, const TextStyle& style, std::u32string_vi
     return key;
 }
 
-int OutlineMargin(const TextStyle& style) { return style.outline ? std::max(style.outlineWidth, 0) : 0; }
+int OutlineMargin(const TextStyle& style) {
+    return style.outline ? std::max(style.outlineWidth, 0) : 0;
+}
 
 }  // namespace
 
@@ -99,7 +106,8 @@ Image DilateAlpha(const Image& src, int radius, std::uint32_t argb) {
     return out;
 }
 
-TextRenderer::TextRenderer(FontLibrary& fonts, std::size_t cacheBytes) : fonts_(fonts), cacheLimit_(cacheBytes) {}
+TextRenderer::TextRenderer(FontLibrary& fonts, std::size_t cacheBytes)
+    : fonts_(fonts), cacheLimit_(cacheBytes) {}
 
 void TextRenderer::ClearCache() {
     lru_.clear();
@@ -107,7 +115,8 @@ void TextRenderer::ClearCache() {
     cacheBytes_ = 0;
 }
 
-std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_view paragraph, int width) const {
+std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_view paragraph,
+                                                  int width) const {
     std::vector<TextLine> lines;
     // Right-to-left text is in visual order: its first words are at the right end, so lines are
     // taken from the right.
@@ -125,7 +134,8 @@ std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_vie
         while (current.size() > 1 && font.Measure(Trim(current)) > width) {
             std::size_t keep = 1;
             while (keep < current.size()) {
-                const auto part = fromRight ? current.substr(current.size() - keep - 1) : current.substr(0, keep + 1);
+                const auto part =
+                    fromRight ? current.substr(current.size() - keep - 1) : current.substr(0, keep + 1);
                 if (font.Measure(Trim(part)) > width) break;
                 ++keep;
             }
@@ -178,12 +188,15 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style, i
         start = end + 1;
     }
     layout.lineHeight = static_cast<int>(std::lround(font->lineHeight() * std::max(style.lineSpacing, 0.f)));
-    for (const auto& line : layout.lines) layout.width = std::max(layout.width, line.width + 2 * margin);
-    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineHeight + font->lineHeight() + 2 * margin;
+    for (const auto& line : layout.lines)
+        layout.width = std::max(layout.width, line.width + 2 * margin);
+    layout.height =
+        static_cast<int>(layout.lines.size() - 1) * layout.lineHeight + font->lineHeight() + 2 * margin;
     return layout;
 }
 
-std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine& line, const TextStyle& style) {
+std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine& line,
+                                                     const TextStyle& style) {
     const std::string key = CacheKey(font, style, line.text);
     if (auto it = index_.find(key); it != index_.end()) {
         ++stats_.cacheHits;
@@ -226,9 +239,15 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
     int y = font->padTop();  // top of the first line box
     if (boxHeight > 0) {
         switch (style.vertical) {
-            case VerticalAlign::Top: y = 0; break;
-            case VerticalAlign::Middle: y = (h - layout.height) / 2; break;
-            case VerticalAlign::Bottom: y = h - layout.height; break;
+            case VerticalAlign::Top:
+                y = 0;
+                break;
+            case VerticalAlign::Middle:
+                y = (h - layout.height) / 2;
+                break;
+            case VerticalAlign::Bottom:
+                y = h - layout.height;
+                break;
         }
     }
     for (const auto& line : layout.lines) {
@@ -237,9 +256,15 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
             const int lineWidth = line.width + 2 * margin;
             int x = 0;
             switch (style.horizontal) {
-                case HorizontalAlign::Left: x = 0; break;
-                case HorizontalAlign::Center: x = (w - lineWidth) / 2; break;
-                case HorizontalAlign::Right: x = w - lineWidth; break;
+                case HorizontalAlign::Left:
+                    x = 0;
+                    break;
+                case HorizontalAlign::Center:
+                    x = (w - lineWidth) / 2;
+                    break;
+                case HorizontalAlign::Right:
+                    x = w - lineWidth;
+                    break;
             }
             // An outlined line image already carries its margin on every side.
             out.BlendOver(*image, x, y - font->padTop());

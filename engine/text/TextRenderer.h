@@ -23,10 +23,10 @@ struct TextStyle {
     Color color = Color::White();
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
-    bool wrap = true;          // break lines to the box width
-    float lineSpacing = 1.f;   // multiple of the font's line height
+    bool wrap = true;         // break lines to the box width
+    float lineSpacing = 1.f;  // multiple of the font's line height
     bool outline = false;
-    int outlineWidth = 2;      // pixels around every glyph
+    int outlineWidth = 2;  // pixels around every glyph
     Color outlineColor = Color::Black();
 };
 
@@ -52,7 +52,7 @@ struct TextLayout {
 // Rasterised lines are kept in a bounded cache keyed by font, size, colours, outline and text, so
 // a frame that draws the same labels again only composites them.
 class TextRenderer {
-public:
+  public:
     struct Stats {
         std::size_t rasterised = 0;  // lines drawn by the font engine
         std::size_t cacheHits = 0;
@@ -68,7 +68,7 @@ public:
     const Stats& stats() const { return stats_; }
     void ClearCache();
 
-private:
+  private:
     struct CacheEntry {
         std::string key;
         std::shared_ptr<const Image> image;

@@ -18,11 +18,12 @@ const std::string kFontList = std::string(BOLTFALL_ASSETS_DIR) + "/fonts.json";
 
 // One string with every script the game's languages use; Arabic as the shaper hands it out.
 std::string AllScripts() {
-    return "Hello Привет Tiếng Việt " + ArabicShaper::Shape("مرحبا بالعالم") + " 日本語のテキスト 中文文本 한국어 텍스트";
+    return "Hello Привет Tiếng Việt " + ArabicShaper::Shape("مرحبا بالعالم") +
+           " 日本語のテキスト 中文文本 한국어 텍스트";
 }
 
 class FontListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(fonts.LoadList(kFontList)); }
     FontLibrary fonts;
 };
@@ -97,7 +98,7 @@ TEST(FontFaultTest, MissingFontFileIsReportedAndTheNextFaceIsUsed) {
         "searchPaths": ["/usr/share/fonts/truetype/noto"],
         "faces": {"Gone": {"file": "NoSuchFont.ttf"}, "NotoSans": {"file": "NotoSans-Regular.ttf"}},
         "families": {"Default": ["Gone", "NotoSans"]}})",
-                                    "inline"));
+                                   "inline"));
     EXPECT_TRUE(log.Contains("NoSuchFont.ttf")) << log.Text();
     auto font = fonts.Get("", 20);
     ASSERT_NE(font, nullptr);

@@ -40,7 +40,7 @@ std::u32string Join(const std::vector<TextLine>& lines, std::u32string_view sep)
 }
 
 class TextRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(fonts.LoadList(std::string(BOLTFALL_ASSETS_DIR) + "/fonts.json")); }
     TextStyle Style(int size = 24, std::string family = "") {
         TextStyle s;
@@ -56,7 +56,8 @@ TEST_F(TextRendererTest, WordsWrapToTheBoxWidth) {
     const std::string text = "Drag the pin out to let the water flow down onto the fire";
     for (int width : {120, 200, 330, 2000}) {
         const TextLayout layout = renderer.Layout(text, Style(), width);
-        for (const auto& line : layout.lines) EXPECT_LE(line.width, width) << width;
+        for (const auto& line : layout.lines)
+            EXPECT_LE(line.width, width) << width;
         EXPECT_EQ(Join(layout.lines, U" "), DecodeUtf8(text)) << "no word lost or split at width " << width;
         if (width == 2000) {
             EXPECT_EQ(layout.lines.size(), 1u);
@@ -77,7 +78,8 @@ TEST_F(TextRendererTest, LineBreaksWithoutWrappingAndOverlongWords) {
     const std::string word = "Supercalifragilisticexpialidocious";
     const auto cut = renderer.Layout(word, Style(), 80);
     EXPECT_GT(cut.lines.size(), 2u);
-    for (const auto& line : cut.lines) EXPECT_LE(line.width, 80);
+    for (const auto& line : cut.lines)
+        EXPECT_LE(line.width, 80);
     EXPECT_EQ(Join(cut.lines, U""), DecodeUtf8(word));
 }
 
@@ -124,31 +126,44 @@ TEST_P(AlignmentTable, TextSitsWhereTheAlignmentSays) {
     ASSERT_TRUE(ink.any());
     const int cx = (ink.minX + ink.maxX) / 2, cy = (ink.minY + ink.maxY) / 2;
     switch (GetParam().h) {
-        case HorizontalAlign::Left: EXPECT_LT(ink.minX, 8); break;
-        case HorizontalAlign::Center: EXPECT_NEAR(cx, w / 2, 4); break;
-        case HorizontalAlign::Right: EXPECT_GT(ink.maxX, w - 8); break;
+        case HorizontalAlign::Left:
+            EXPECT_LT(ink.minX, 8);
+            break;
+        case HorizontalAlign::Center:
+            EXPECT_NEAR(cx, w / 2, 4);
+            break;
+        case HorizontalAlign::Right:
+            EXPECT_GT(ink.maxX, w - 8);
+            break;
     }
     // "H" stands on the baseline, ascent() below the top of its line box.
     auto font = fonts.Get("", 32);
     const int lineBox = font->lineHeight();
     int top = 0;
     switch (GetParam().v) {
-        case VerticalAlign::Top: top = 0; break;
-        case VerticalAlign::Middle: top = (h - lineBox) / 2; break;
-        case VerticalAlign::Bottom: top = h - lineBox; break;
+        case VerticalAlign::Top:
+            top = 0;
+            break;
+        case VerticalAlign::Middle:
+            top = (h - lineBox) / 2;
+            break;
+        case VerticalAlign::Bottom:
+            top = h - lineBox;
+            break;
     }
     EXPECT_NEAR(ink.maxY, top + font->ascent() - 1, 2);
     (void)cy;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AlignmentTable,
-                         ::testing::Values(AlignCase{"LeftTop", HorizontalAlign::Left, VerticalAlign::Top},
-                                           AlignCase{"CenterMiddle", HorizontalAlign::Center, VerticalAlign::Middle},
-                                           AlignCase{"RightBottom", HorizontalAlign::Right, VerticalAlign::Bottom},
-                                           AlignCase{"CenterTop", HorizontalAlign::Center, VerticalAlign::Top},
-                                           AlignCase{"RightMiddle", HorizontalAlign::Right, VerticalAlign::Middle},
-                                           AlignCase{"LeftBottom", HorizontalAlign::Left, VerticalAlign::Bottom}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlignmentTable,
+    ::testing::Values(AlignCase{"LeftTop", HorizontalAlign::Left, VerticalAlign::Top},
+                      AlignCase{"CenterMiddle", HorizontalAlign::Center, VerticalAlign::Middle},
+                      AlignCase{"RightBottom", HorizontalAlign::Right, VerticalAlign::Bottom},
+                      AlignCase{"CenterTop", HorizontalAlign::Center, VerticalAlign::Top},
+                      AlignCase{"RightMiddle", HorizontalAlign::Right, VerticalAlign::Middle},
+                      AlignCase{"LeftBottom", HorizontalAlign::Left, VerticalAlign::Bottom}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TextRendererTest, OutlineSurroundsTheGlyphsInItsColour) {
     TextStyle plain = Style(32);
@@ -174,7 +189,8 @@ TEST_F(TextRendererTest, OutlineSurroundsTheGlyphsInItsColour) {
 std::vector<int> Columns(const Image& img) {
     std::vector<int> cols(static_cast<std::size_t>(img.width));
     for (int x = 0; x < img.width; ++x)
-        for (int y = 0; y < img.height; ++y) cols[static_cast<std::size_t>(x)] += static_cast<int>(img.At(x, y) >> 24);
+        for (int y = 0; y < img.height; ++y)
+            cols[static_cast<std::size_t>(x)] += static_cast<int>(img.At(x, y) >> 24);
     return cols;
 }
 
@@ -183,8 +199,8 @@ TEST_F(TextRendererTest, PreShapedArabicIsDrawnLeftToRightAsGiven) {
     // drawn as given, the left part of the pair looks exactly like the first form alone.
     auto font = fonts.Get("Arabic", 40);
     ASSERT_NE(font, nullptr);
-    const std::u32string first = U"\uFE8D";    // alef, narrow
-    const std::u32string second = U"\uFEFB";   // lam-alef, wide
+    const std::u32string first = U"\uFE8D";   // alef, narrow
+    const std::u32string second = U"\uFEFB";  // lam-alef, wide
     const Image alone = font->RenderLine(first, 0xFFFFFFFF);
     const Image pair = font->RenderLine(first + second, 0xFFFFFFFF);
     ASSERT_GT(alone.width, 0);
@@ -200,13 +216,16 @@ TEST_F(TextRendererTest, PreShapedArabicIsDrawnLeftToRightAsGiven) {
 
 TEST_F(TextRendererTest, RepeatedLabelsAreCompositedFromTheCache) {
     std::vector<std::string> labels;
-    for (int i = 0; i < 30; ++i) labels.push_back("Level " + std::to_string(i + 1));
+    for (int i = 0; i < 30; ++i)
+        labels.push_back("Level " + std::to_string(i + 1));
     TextStyle style = Style(28);
     style.outline = true;
-    for (const auto& l : labels) renderer.Render(l, style, 200, 40);
+    for (const auto& l : labels)
+        renderer.Render(l, style, 200, 40);
     EXPECT_EQ(renderer.stats().rasterised, 30u);
     const Image first = renderer.Render(labels[3], style, 200, 40);
-    for (const auto& l : labels) renderer.Render(l, style, 200, 40);
+    for (const auto& l : labels)
+        renderer.Render(l, style, 200, 40);
     EXPECT_EQ(renderer.stats().rasterised, 30u) << "a second frame draws nothing new";
     EXPECT_EQ(renderer.Render(labels[3], style, 200, 40).pixels, first.pixels);
 
@@ -219,7 +238,8 @@ TEST_F(TextRendererTest, RepeatedLabelsAreCompositedFromTheCache) {
 TEST_F(TextRendererTest, CacheStaysWithinItsBudget) {
     TextRenderer small(fonts, 64 * 1024);
     for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 20; ++i) small.Render("Label number " + std::to_string(i), Style(28));
+        for (int i = 0; i < 20; ++i)
+            small.Render("Label number " + std::to_string(i), Style(28));
     EXPECT_EQ(small.stats().rasterised, 40u) << "evicted lines are drawn again";
 }
 

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         {"Japanese", "日本語：ピンを抜いて女の子を救おう！"},
         {"Chinese", "中文：拔出插销，救出女孩！"},
         {"Korean", "한국어: 핀을 뽑아 소녀를 구하세요!"},
-        {"Default", "Hello Привет Xin chào " + engine::ArabicShaper::Shape("مرحبا") + " こんにちは 你好 안녕"},
+        {"Default",
+         "Hello Привет Xin chào " + engine::ArabicShaper::Shape("مرحبا") + " こんにちは 你好 안녕"},
     };
 
     const int width = 900;
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     label.outlineWidth = 3;
     label.horizontal = engine::HorizontalAlign::Center;
     label.vertical = engine::VerticalAlign::Middle;
-    const std::string wrapped = engine::ArabicShaper::Shape("مرحبا بك في اللعبة، اسحب الدبوس لتفوز بالمستوى التالي");
+    const std::string wrapped =
+        engine::ArabicShaper::Shape("مرحبا بك في اللعبة، اسحب الدبوس لتفوز بالمستوى التالي");
     sheet.BlendOver(renderer.Render(wrapped, label, 560, lineBox * 3), (width - 560) / 2, y);
 
     const auto rgba = sheet.ToRGBA();
