@@ -13,6 +13,9 @@ void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
+void PutTag(std::vector<std::uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -23,9 +26,11 @@ std::vector<std::uint8_t> MakeWav(int frequency, int channels, int bits, int fra
     const int bytesPerSample = bits / 8;
     const std::uint32_t dataSize = static_cast<std::uint32_t>(frames * channels * bytesPerSample);
     std::vector<std::uint8_t> b;
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    b.reserve(44 + dataSize);
+    PutTag(b, "RIFF");
     Put32(b, 36 + dataSize);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
     Put32(b, 16);
     Put16(b, 1);  // PCM
     Put16(b, static_cast<std::uint16_t>(channels));
@@ -33,7 +38,7 @@ std::vector<std::uint8_t> MakeWav(int frequency, int channels, int bits, int fra
     Put32(b, static_cast<std::uint32_t>(frequency * channels * bytesPerSample));
     Put16(b, static_cast<std::uint16_t>(channels * bytesPerSample));
     Put16(b, static_cast<std::uint16_t>(bits));
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    PutTag(b, "data");
     Put32(b, dataSize);
     for (int i = 0; i < frames; ++i) {
         const double s = 0.3 * std::sin(2 * M_PI * 440.0 * i / frequency);
