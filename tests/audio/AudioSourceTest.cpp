@@ -195,12 +195,14 @@ TEST_F(NullBackendTest, UnknownOutputGroupIsReportedOnce) {
 class AudioDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) / "audio_assets";
+        // One folder per test: ctest runs the tests of this fixture in parallel processes.
+        dirName = std::string("audio_assets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = std::filesystem::path(::testing::TempDir()) / dirName;
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Audio");
         std::filesystem::copy_file(std::filesystem::path(BOLTFALL_ASSETS_DIR) / "Audio/MainMixer.json",
                                    root / "Audio/MainMixer.json");
-        audiotest::WriteTemp("audio_assets/Sounds/blip.wav", audiotest::MakeWav(8000, 1, 16, 2000));
+        audiotest::WriteTemp(dirName + "/Sounds/blip.wav", audiotest::MakeWav(8000, 1, 16, 2000));
     }
     void WriteTemplate(const std::string& name, const std::string& clipPath) {
         std::filesystem::create_directories(root / "Templates");
@@ -215,6 +217,7 @@ class AudioDataTest : public ::testing::Test {
         o.loadSettings = false;
         return o;
     }
+    std::string dirName;
     std::filesystem::path root;
 };
 
