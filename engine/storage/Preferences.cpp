@@ -171,6 +171,8 @@ bool Preferences::Load() {
             values_[key] = static_cast<std::int32_t>(v);
         } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
             values_[key] = static_cast<float>(sqlite3_column_double(st.get(), 2));
+        } else if (type == kFloat && storage == SQLITE_NULL) {
+            values_[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
         } else if (type == kString && storage == SQLITE_TEXT) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
             values_[key] =
