@@ -146,8 +146,10 @@ bool WebRequestSystem::StartTransfer(WebRequest& r) {
     };
     for (const auto& [name, value] : r.requestHeaders_)
         add(name + ": " + value);
-    // Uploads default to raw bytes rather than curl's form encoding; no "100-continue" round trip.
-    if (hasBody && r.GetRequestHeader("Content-Type").empty()) add("Content-Type: application/octet-stream");
+    // Uploads default to raw bytes rather than curl's form encoding, and a request without a body
+    // carries no content type; no "100-continue" round trip either.
+    if (r.GetRequestHeader("Content-Type").empty())
+        add(hasBody ? "Content-Type: application/octet-stream" : "Content-Type:");
     add("Expect:");
     r.headerList_ = headers;
     set(CURLOPT_HTTPHEADER, headers);
