@@ -151,10 +151,15 @@ std::string Paths::PackagedAssetUrl(std::string_view relative, std::string* erro
 }
 
 bool Paths::IsInside(const std::string& file, const std::string& folder) {
-    std::error_code ec1, ec2;
-    const fs::path f = fs::weakly_canonical(fs::absolute(file), ec1);
-    const fs::path d = fs::weakly_canonical(fs::absolute(folder), ec2);
-    if (ec1 || ec2) return false;
+    std::error_code ec;
+    const fs::path fileAbs = fs::absolute(file, ec);
+    if (ec) return false;
+    const fs::path folderAbs = fs::absolute(folder, ec);
+    if (ec) return false;
+    const fs::path f = fs::weakly_canonical(fileAbs, ec);
+    if (ec) return false;
+    const fs::path d = fs::weakly_canonical(folderAbs, ec);
+    if (ec) return false;
     auto fi = f.begin();
     for (auto di = d.begin(); di != d.end(); ++di, ++fi) {
         if (di->empty()) continue;  // trailing separator of the folder

@@ -12,7 +12,8 @@ namespace engine {
 //  - the packaged assets folder: read-only data shipped with the game, "<assets>/Packaged". Game
 //    code reads it through web requests on file addresses (see PackagedAssetUrl), because on other
 //    targets it may live inside the application package.
-// All functions are safe to call from any thread.
+// The setters and getters are safe to call from any thread, except that the assets fallback to the
+// current world's folder belongs to the main thread.
 class Paths {
   public:
     // The persistent data folder, created on demand. Empty (error logged) when it cannot be

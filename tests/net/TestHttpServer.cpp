@@ -124,8 +124,15 @@ void TestHttpServer::Serve(int fd) {
         }
         return false;
     };
-    while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos)
+    while ((headerEnd = in.find("\r\n\r\n")) == std::string::npos) {
         if (!readMore()) return;
+        // A TLS client hello: answer in plain text, as a misconfigured server would, so that the
+        // client's handshake fails at once.
+        if (in[0] == '\x16') {
+            SendAll(fd, "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            return;
+        }
+    }
 
     Request req;
     std::size_t lineEnd = in.find("\r\n");

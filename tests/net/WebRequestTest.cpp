@@ -161,6 +161,8 @@ TEST_F(WebRequestTest, ResultsCodesAndBodies) {
         {"500", server.Url("/fail"), 5, 10, big, WebResult::ProtocolError, 500, "500", "oops"},
         {"connection refused", refused, 5, 10, big, WebResult::ConnectionError, -1,
          "Cannot connect to destination host", ""},
+        {"TLS handshake with a plain server", "https://127.0.0.1:" + std::to_string(server.port()) + "/hello",
+         5, 10, big, WebResult::ConnectionError, -1, "SSL", ""},
         {"time-out", server.Url("/slow"), 1, 10, big, WebResult::ConnectionError, -1, "Request timeout", ""},
         {"body at the cap", server.Url("/big/1000"), 5, 10, 1000, WebResult::Success, 200, "",
          std::string(1000, 'b')},
