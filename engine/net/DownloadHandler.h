@@ -9,7 +9,8 @@
 namespace engine {
 
 // Receives the body of a web request's final response (bodies of followed redirects are not
-// delivered). Called on the main thread while the frame polls the network.
+// delivered). Called on the main thread while the frame polls the network, from inside libcurl:
+// a handler must not send or abort requests itself (return false to stop its own request).
 class DownloadHandler {
   public:
     virtual ~DownloadHandler() = default;
