@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,7 +16,8 @@
 
 namespace engine {
 class Transform;
-}
+class WebRequest;
+}  // namespace engine
 
 namespace Zandor {
 
@@ -28,6 +31,23 @@ class Utils {
   public:
     static constexpr const char* DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
     static constexpr const char* SHORT_DATE_FORMAT = "MM/dd/yyyy";
+
+    // ---- packaged assets and server requests ----
+    // Timed routines that read a file of the read-only packaged assets folder (through a web
+    // request on its file address) and call back with its text or bytes. A failed read, or a path
+    // that is absolute or climbs out of the folder, calls back with an empty result. Failures
+    // while handing the result over are logged with the tag "[Zandor]".
+    static engine::Routine GetPackagedAssetText(std::string dataPath,
+                                                std::function<void(const std::string&)> callback);
+    static engine::Routine GetPackagedAssetData(
+        std::string dataPath, std::function<void(const std::vector<std::uint8_t>&)> callback);
+    // A prepared, unsent request for the maker's server: the "Zandor-Token" header when a token is
+    // given, the body with "Content-Type: application/json" when it holds a byte, a memory
+    // download buffer and a time-out in seconds.
+    static std::shared_ptr<engine::WebRequest> GetRequest(const std::string& url, const std::string& method,
+                                                          const std::optional<std::string>& token,
+                                                          const std::vector<std::uint8_t>& bodyRaw,
+                                                          int timeout);
 
     // ---- text encodings ----
     // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) of the bytes of content.

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/net/WebRequest.h"
+#include "engine/storage/Paths.h"
+#include "src/core/Utils.h"
+#include "tests/storage/TempDir.h"
+
+using Zandor::Utils;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Host : public engine::Component {};
+
+class UtilsRequestsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        fs::create_directories(assets.path() / "Packaged" / "Config");
+        std::ofstream(assets.path() / "Packaged" / "Localizations.txt") << "hello\nworld";
+        std::ofstream(assets.path() / "Packaged" / "Config" / "data.bin", std::ios::binary)
+            << std::string("\x00\x01\xFFz", 4);
+        std::ofstream(assets.path() / "secret.txt") << "secret";
+        engine::Paths::SetAssetsPath(assets.path().string());
+        host = world.CreateObject("Host")->AddComponent<Host>();
+    }
+    void TearDown() override {
+        engine::Paths::SetAssetsPath("");
+        engine::Log::SetEcho(true);
+    }
+    // Steps frames until done() holds (file reads complete within a few frames).
+    void RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i)
+            world.Step();
+    }
+
+    TempDir assets;
+    engine::World world;
+    Host* host = nullptr;
+};
+
+TEST_F(UtilsRequestsTest, PackagedTextAndBytes) {
+    std::optional<std::string> text;
+    host->StartRoutine(
+        Utils::GetPackagedAssetText("Localizations.txt", [&](const std::string& t) { text = t; }));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    host->StartRoutine(Utils::GetPackagedAssetData("Config/data.bin",
+                                                   [&](const std::vector<std::uint8_t>& b) { bytes = b; }));
+    RunUntil([&] { return text && bytes; });
+    EXPECT_EQ(text, "hello\nworld");
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0x01, 0xFF, 'z'}));
+}
+
+TEST_F(UtilsRequestsTest, MissingOrRefusedPackagedFilesCallBackEmpty) {
+    for (const char* path : {"Config/missing.bin", "../secret.txt", "/etc/passwd", ""}) {
+        SCOPED_TRACE(path);
+        std::optional<std::string> text;
+        host->StartRoutine(Utils::GetPackagedAssetText(path, [&](const std::string& t) { text = t; }));
+        RunUntil([&] { return text.has_value(); });
+        EXPECT_EQ(text, "");
+    }
+}
+
+TEST_F(UtilsRequestsTest, FailureInsideTheCallbackIsLoggedAndTheRoutineEnds) {
+    engine::LogCapture log;
+    bool called = false;
+    host->StartRoutine(Utils::GetPackagedAssetText("Localizations.txt", [&](const std::string&) {
+        called = true;
+        throw std::runtime_error("bad localisation");
+    }));
+    RunUntil([&] { return called; });
+    world.Step();
+    EXPECT_TRUE(log.Contains("[Zandor]bad localisation"));
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(UtilsRequestsTest, ServerRequestsArePreparedButNotSent) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> token;
+        std::vector<std::uint8_t> body;
+        const char* tokenHeader;
+        const char* contentType;
+    };
+    const Case cases[] = {
+        {"token and body", "t0k", {'{', '}'}, "t0k", "application/json"},
+        {"no token, no body", std::nullopt, {}, "", ""},
+        {"empty token still sent", "", {'x'}, "", "application/json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request =
+            Utils::GetRequest("https://api.example.test/player/auth/v2", "POST", c.token, c.body, 15);
+        EXPECT_EQ(request->method(), "POST");
+        EXPECT_EQ(request->url(), "https://api.example.test/player/auth/v2");
+        EXPECT_EQ(request->GetRequestHeader("Zandor-Token"), c.tokenHeader);
+        EXPECT_EQ(request->GetRequestHeader("Content-Type"), c.contentType);
+        EXPECT_EQ(request->uploadData(), c.body);
+        EXPECT_EQ(request->timeout(), 15);
+        EXPECT_NE(request->downloadHandler(), nullptr);
+        EXPECT_FALSE(request->isSent());
+    }
+}
+
+}  // namespace
