@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "src/core/Singleton.h"
 #include "src/core/SingletonComponent.h"
@@ -26,6 +27,10 @@ class SceneManagerProbe : public SingletonComponent<SceneManagerProbe> {
 };
 
 class RunManagerProbe : public SingletonPersistent<RunManagerProbe> {};
+
+// Scene-file stand-ins for a scene manager (SoundSystem) and a run-long one (Boot).
+class SoundSystemProbe : public SingletonComponent<SoundSystemProbe> {};
+class BootProbe : public SingletonPersistent<BootProbe> {};
 class AutoRunProbe : public SingletonPersistentAutoCreate<AutoRunProbe> {};
 class AutoSceneProbe : public SingletonComponentAutoCreate<AutoSceneProbe> {};
 
@@ -41,6 +46,8 @@ struct PlainService : Singleton<PlainService> {
 
 // Auto-created objects are named after the type as data files know it.
 ENGINE_REGISTER_COMPONENT(AutoRunProbe, "GameApplication");
+ENGINE_REGISTER_COMPONENT(SoundSystemProbe, "SoundSystemProbe");
+ENGINE_REGISTER_COMPONENT(BootProbe, "BootProbe");
 
 namespace {
 
@@ -143,6 +150,37 @@ TEST_F(SingletonTest, SceneAutoCreateIsNotPersistentAndClearsItsSlot) {
     AutoSceneProbe* second = AutoSceneProbe::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->IsAlive());
+}
+
+TEST(SingletonSceneTest, SecondSceneWithTheSameManagersKeepsTheFirstOnes) {
+    engine::Log::SetEcho(false);
+    engine::World::Options options;
+    options.assetsDir = BOLTFALL_TESTDATA_DIR "/core";
+    options.loadSettings = false;
+    engine::World world(options);
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Menu.json"), nullptr);
+    engine::Ref<SoundSystemProbe> sound(SoundSystemProbe::Instance());
+    engine::Ref<BootProbe> boot(BootProbe::Instance());
+    ASSERT_TRUE(sound && boot);
+    EXPECT_TRUE(boot->gameObject().IsPersistent());
+
+    // Additive: both newcomers go at the end of the frame; the first ones keep serving.
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Level.json", engine::LoadSceneMode::Additive), nullptr);
+    world.Step();
+    EXPECT_EQ(world.FindObjectsOfType<SoundSystemProbe>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<BootProbe>().size(), 1u);
+    EXPECT_EQ(SoundSystemProbe::Instance(), sound.Get());
+    EXPECT_EQ(BootProbe::Instance(), boot.Get());
+
+    // Single: the menu's scene manager goes with its scene and the level's takes over; the
+    // persistent one stays and the level's duplicate goes.
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Level.json"), nullptr);
+    world.Step();
+    EXPECT_FALSE(sound);
+    ASSERT_NE(SoundSystemProbe::Instance(), nullptr);
+    EXPECT_EQ(BootProbe::Instance(), boot.Get());
+    EXPECT_EQ(world.FindObjectsOfType<BootProbe>().size(), 1u);
+    engine::Log::SetEcho(true);
 }
 
 TEST(PlainSingletonTest, CreatedOnceOnFirstAccess) {
