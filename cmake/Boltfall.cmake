@@ -3,7 +3,13 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+# Shadowed locals: GCC spells it -Wshadow=local; clang (the fuzz build) has its own name.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND BOLTFALL_WARNINGS -Wshadow-uncaptured-local)
+else()
+  list(APPEND BOLTFALL_WARNINGS -Wshadow=local)
+endif()
 if(BOLTFALL_WERROR)
   list(APPEND BOLTFALL_WARNINGS -Werror)
 endif()
@@ -26,7 +32,15 @@ function(boltfall_module)
   add_library(${M_NAME} STATIC ${_srcs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})
-  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  # Project modules are linked whole into executables (boltfall_link_whole); a dependency on one
+  # must carry the same link feature, or CMake refuses the mixed use in one link line.
+  foreach(_dep IN LISTS M_DEPS)
+    if(_dep MATCHES "^(engine|game|sdk)_")
+      target_link_libraries(${M_NAME} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_dep}>")
+    else()
+      target_link_libraries(${M_NAME} PUBLIC ${_dep})
+    endif()
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY BOLTFALL_LIBS ${M_NAME})
 endfunction()
 

@@ -138,10 +138,12 @@ I ReadInteger(const Json& j, const std::string& path) {
     }
     if (j.is_number_float()) {
         const double d = j.get<double>();
-        // An integral value written with a fraction part ("10.0") is still that integer.
-        if (std::trunc(d) != d || !(d >= static_cast<double>(std::numeric_limits<I>::min())) ||
-            !(d <= static_cast<double>(std::numeric_limits<I>::max()))) {
-            Fail(path, "expected an integer");
+        // An integral value written with a fraction part ("10.0") is still that integer. The upper
+        // bound is 2^digits, exact as a double, so that the conversion is always defined.
+        if (std::trunc(d) != d) Fail(path, "expected an integer");
+        if (!(d >= static_cast<double>(std::numeric_limits<I>::min())) ||
+            !(d < std::ldexp(1.0, std::numeric_limits<I>::digits))) {
+            Fail(path, "number out of range");
         }
         return static_cast<I>(d);
     }
@@ -158,7 +160,18 @@ void FromJsonValue(const Json& j, F& f, const std::string& path) {
     } else if constexpr (std::is_floating_point_v<F>) {
         if (j.is_null()) return;  // the form of NaN and infinities: keep the default
         if (!j.is_number()) Fail(path, "expected a number");
-        f = static_cast<F>(j.get<double>());
+        const double d = j.get<double>();
+        if constexpr (std::is_same_v<F, float>) {
+            // Texts up to half a step above the largest float still round to it ("3.4028235e38");
+            // beyond that the number has no float.
+            constexpr double kLargest = std::numeric_limits<float>::max();
+            if (std::abs(d) >= 0x1.ffffffp127) Fail(path, "number out of range");
+            f = std::abs(d) > kLargest
+                    ? std::copysign(std::numeric_limits<float>::max(), static_cast<float>(d > 0 ? 1 : -1))
+                    : static_cast<float>(d);
+        } else {
+            f = static_cast<F>(d);
+        }
     } else if constexpr (std::is_integral_v<F>) {
         f = ReadInteger<F>(j, path);
     } else if constexpr (std::is_same_v<F, std::string>) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/records/RecordError.h"
@@ -108,6 +109,11 @@ NrbfValue NrbfObject::At(std::uint32_t index) const {
                                [](const NrbfArrayItem& item, std::uint32_t i) { return item.index < i; });
     if (it != items.end() && it->index == index) return it->value;
     return NrbfValue::Null();
+}
+
+std::size_t NrbfLimits::BudgetFor(std::size_t graphBytes) const {
+    const std::size_t scaled = graphBytes > SIZE_MAX / kExpansion ? SIZE_MAX : graphBytes * kExpansion;
+    return std::min(maxMaterialized, std::max(kMinimumBudget, scaled));
 }
 
 const NrbfObject* NrbfGraph::Find(std::int32_t id) const {

@@ -165,8 +165,14 @@ struct NrbfLimits {
     std::size_t maxStringLength = 4u << 20;  // bytes of one length-prefixed string
     int maxDepth = 64;                       // inline record nesting and reference-path length
     // Bytes that mapping a graph onto records may produce (strings copied per reference, records per
-    // list entry): shared strings and objects cannot inflate a small file into a huge one.
+    // list entry, entries of null runs): at most this, and at most kExpansion times the graph's size
+    // (but never less than kMinimumBudget), so that shared strings, shared objects and null runs
+    // cannot inflate a small file into a large allocation.
     std::size_t maxMaterialized = 64u << 20;
+    static constexpr std::size_t kExpansion = 64;
+    static constexpr std::size_t kMinimumBudget = 1u << 20;
+
+    std::size_t BudgetFor(std::size_t graphBytes) const;
 };
 
 class NrbfParser;

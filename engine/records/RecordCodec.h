@@ -24,7 +24,7 @@
 // Reading matches by member names and types, never by type names: files of earlier installations
 // may name the same records differently. Every member the C++ record declares must be present with
 // a matching type; members the file has beyond those are ignored. A list may also be read from a
-// plain array. Mapping counts the bytes it produces against NrbfLimits::maxMaterialized.
+// plain array. Mapping counts the bytes it produces against a budget (NrbfLimits::BudgetFor).
 
 #include <concepts>
 #include <cstdint>
@@ -516,7 +516,7 @@ std::vector<std::uint8_t> EncodeRecordList(const std::vector<T>& records) {
 
 template <NrbfRecord T>
 T DecodeRecord(const NrbfGraph& graph, const NrbfLimits& limits = {}) {
-    nrbf_detail::DecodeContext ctx(graph, limits.maxMaterialized);
+    nrbf_detail::DecodeContext ctx(graph, limits.BudgetFor(graph.EndOffset()));
     T out{};
     nrbf_detail::ReadRecord(ctx, graph.Root(), out);
     return out;
@@ -529,7 +529,7 @@ T DecodeRecord(std::span<const std::uint8_t> bytes, const NrbfLimits& limits = {
 
 template <NrbfRecord T>
 std::vector<T> DecodeRecordList(const NrbfGraph& graph, const NrbfLimits& limits = {}) {
-    nrbf_detail::DecodeContext ctx(graph, limits.maxMaterialized);
+    nrbf_detail::DecodeContext ctx(graph, limits.BudgetFor(graph.EndOffset()));
     std::vector<T> out;
     nrbf_detail::ReadSequence(ctx, NrbfValue::Reference(graph.RootId()), out, {T::kRecordType, {}});
     return out;

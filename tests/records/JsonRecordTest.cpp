@@ -104,6 +104,7 @@ TEST(JsonRecord, MalformedTextAndWrongKindsAreCatchableErrors) {
          {std::string(""), std::string("{"), std::string("[1,2]"), std::string("\"x\""),
           std::string(R"({"giftLevel":"12"})"), std::string(R"({"giftLevel":3.5})"),
           std::string(R"({"giftLevel":4294967296})"), std::string(R"({"showCrossPromote":1})"),
+          std::string(R"({"audioAdsTimer":1e39})"), std::string(R"({"giftLevel":1e300})"),
           std::string(R"({"levelsData":"a"})"), std::string(R"({"levelsData":[1]})"),
           std::string(R"({"adsFrequencyDef":[]})"), std::string(R"({"cfgId":"\ud800"})"),
           std::string("{\"cfgId\":\"\xff\"}"), deep}) {
