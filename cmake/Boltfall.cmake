@@ -4,11 +4,12 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
-# Shadowed locals: GCC spells it -Wshadow=local; clang (the fuzz build) has its own name.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND BOLTFALL_WARNINGS -Wshadow=local -Wno-restrict)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang (the fuzz build) names the shadowed-locals warning differently.
   list(APPEND BOLTFALL_WARNINGS -Wshadow-uncaptured-local)
-else()
-  list(APPEND BOLTFALL_WARNINGS -Wshadow=local)
 endif()
 if(BOLTFALL_WERROR)
   list(APPEND BOLTFALL_WARNINGS -Werror)
@@ -32,24 +33,21 @@ function(boltfall_module)
   add_library(${M_NAME} STATIC ${_srcs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})
-  # Project modules are linked whole into executables (boltfall_link_whole); a dependency on one
-  # must carry the same link feature, or CMake refuses the mixed use in one link line.
-  foreach(_dep IN LISTS M_DEPS)
-    if(_dep MATCHES "^(engine|game|sdk)_")
-      target_link_libraries(${M_NAME} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_dep}>")
-    else()
-      target_link_libraries(${M_NAME} PUBLIC ${_dep})
-    endif()
-  endforeach()
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
   set_property(GLOBAL APPEND PROPERTY BOLTFALL_LIBS ${M_NAME})
 endfunction()
 
 # Components and methods register themselves from static initialisers, so game and engine
 # libraries are linked whole into every executable.
+# The archives go to the linker whole, ahead of the normal library list (which then adds nothing
+# new but carries include folders and system libraries).
 function(boltfall_link_whole target)
+  set(_archives)
   foreach(_lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
+    list(APPEND _archives "$<TARGET_FILE:${_lib}>")
   endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${_archives} "LINKER:--no-whole-archive")
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
 # boltfall_test(NAME <exe> SOURCES <files...> LIBS <libs...>)

@@ -11,14 +11,32 @@ Clock& C() {
 }
 }  // namespace
 
-float deltaTime() { return C().deltaTime(); }
-float unscaledDeltaTime() { return C().unscaledDelta; }
-float fixedDeltaTime() { return C().fixedDeltaTime; }
-float timeScale() { return C().timeScale; }
-void SetTimeScale(float scale) { C().SetTimeScale(scale); }
-double time() { return C().time; }
-double unscaledTime() { return C().unscaledTime; }
-double realtimeSinceStartup() { return C().realtimeSinceStartup; }
-std::int64_t frameCount() { return C().frameCount; }
+float deltaTime() {
+    return C().deltaTime();
+}
+float unscaledDeltaTime() {
+    return C().unscaledDelta;
+}
+float fixedDeltaTime() {
+    return C().fixedDeltaTime;
+}
+float timeScale() {
+    return C().timeScale;
+}
+void SetTimeScale(float scale) {
+    C().SetTimeScale(scale);
+}
+double time() {
+    return C().time;
+}
+double unscaledTime() {
+    return C().unscaledTime;
+}
+double realtimeSinceStartup() {
+    return C().realtimeSinceStartup;
+}
+std::int64_t frameCount() {
+    return C().frameCount;
+}
 
 }  // namespace engine::Time

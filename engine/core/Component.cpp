@@ -10,10 +10,16 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return IsAlive() && enabled_ && object_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !IsAlive()) return;
@@ -53,6 +59,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     }
 }
 
-void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    world().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct Collision2D;
 //   enabled & active in hierarchy <--> not: OnEnable / OnDisable (paired; never two in a row)
 //   destroyed: OnDisable if the pair is open, then OnDestroy if it was created; handles test null
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
@@ -67,10 +67,10 @@ public:
     virtual void OnCollisionStay2D(const Collision2D& collision) {}
     virtual void OnCollisionExit2D(const Collision2D& collision) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -9,12 +9,12 @@ namespace engine {
 // A shared data file (event channel, catalogue, settings): loaded once per path and shared by every
 // object that refers to it. Its file is {"type": "<registered name>", <fields>...}.
 class DataAsset : public Object {
-public:
+  public:
     const std::string& assetPath() const { return path_; }
     // Called once after the fields were read.
     virtual void OnLoaded() {}
 
-private:
+  private:
     friend class Assets;
     std::string path_;
 };

@@ -34,7 +34,7 @@ struct TemplateData;
 using TemplateRef = std::shared_ptr<const TemplateData>;
 
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -72,23 +72,23 @@ void ReadValue(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, CallbackList& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, CallArg& out, ReadContext& ctx);
 
-Component* ResolveComponent(const nlohmann::json& j, ReadContext& ctx, const std::function<bool(Component*)>& fits,
-                            const char* typeName);
+Component* ResolveComponent(const nlohmann::json& j, ReadContext& ctx,
+                            const std::function<bool(Component*)>& fits, const char* typeName);
 
 template <class T>
-    requires std::is_base_of_v<Component, T> && (!std::is_same_v<T, Transform>)
-void ReadValue(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
+requires std::is_base_of_v<Component, T> &&
+    (!std::is_same_v<T, Transform>)void ReadValue(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
     if (j.is_null()) {
         out = nullptr;
         return;
     }
-    Component* c = ResolveComponent(j, ctx, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
-                                    typeid(T).name());
+    Component* c = ResolveComponent(
+        j, ctx, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, typeid(T).name());
     out = Ref<T>(dynamic_cast<T*>(c));
 }
 
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
+requires std::is_base_of_v<DataAsset, T>
 void ReadValue(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ctx) {
     if (j.is_null()) {
         out = nullptr;
@@ -102,7 +102,7 @@ void ReadValue(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ct
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(const nlohmann::json& j, E& out, ReadContext& ctx) {
     if (j.is_number_integer()) {
         out = static_cast<E>(j.get<std::int64_t>());
@@ -137,8 +137,8 @@ template <class T>
 void ReadValue(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx);
 
 template <class T>
-    requires Reflected<T> && (!std::is_base_of_v<Component, T>)
-void ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx);
+requires Reflected<T> &&
+    (!std::is_base_of_v<Component, T>)void ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx);
 
 template <class T>
 void ReadValue(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
@@ -155,28 +155,21 @@ void ReadValue(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
 // Fields of a reflected object from a JSON object. Keys in `skip` belong to the caller (such as
 // "type" and "id"); every other key must name a declared field.
 class FieldReader {
-public:
+  public:
     FieldReader(const nlohmann::json& j, ReadContext& ctx, std::initializer_list<const char*> skip = {})
-        : j_(j), ctx_(ctx), skip_(skip) {}
+        : j_(j), ctx_(ctx) {}
     template <class T>
     void operator()(const char* name, T& member) {
         auto it = j_.find(name);
         if (it == j_.end()) return;
-        ++used_;
         ctx_.fields.emplace_back(name);
         ReadValue(*it, member, ctx_);
         ctx_.fields.pop_back();
     }
-    // Fails on keys that no field took.
-    void Finish() const;
 
-private:
+  private:
     const nlohmann::json& j_;
     ReadContext& ctx_;
-    std::vector<const char*> skip_;
-    std::size_t used_ = 0;
-    std::vector<std::string> known_;
-    friend class FieldNameCollector;
 };
 
 void CheckUnknownFields(const nlohmann::json& j, ReadContext& ctx, const std::vector<std::string>& known,
@@ -191,7 +184,8 @@ struct FieldNameCollector {
 };
 
 template <class T>
-void ReadFields(const nlohmann::json& j, T& object, ReadContext& ctx, std::initializer_list<const char*> skip) {
+void ReadFields(const nlohmann::json& j, T& object, ReadContext& ctx,
+                std::initializer_list<const char*> skip) {
     if (!j.is_object()) ctx.Fail("expected an object");
     FieldReader reader(j, ctx, skip);
     object.Reflect(reader);
@@ -201,8 +195,8 @@ void ReadFields(const nlohmann::json& j, T& object, ReadContext& ctx, std::initi
 }
 
 template <class T>
-    requires Reflected<T> && (!std::is_base_of_v<Component, T>)
-void ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx) {
+requires Reflected<T> &&
+    (!std::is_base_of_v<Component, T>)void ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx) {
     ReadFields(j, out, ctx, {});
 }
 
@@ -215,11 +209,8 @@ struct ComponentRegistrar {
                                     [](Component& c, const nlohmann::json& j, ReadContext& ctx) {
                                         if constexpr (Reflected<T>)
                                             ReadFields(j, static_cast<T&>(c), ctx, {"type", "id", "enabled"});
-                                        else {
-                                            NullVisitor none;
-                                            (void)none;
+                                        else
                                             CheckUnknownFields(j, ctx, {}, {"type", "id", "enabled"});
-                                        }
                                     }});
     }
 };
@@ -258,8 +249,9 @@ struct MethodRegistrar {
     explicit MethodRegistrar(const char* name) {
         using Traits = MethodTraits<decltype(M)>;
         using C = typename Traits::Class;
-        Registry::AddMethod({name, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
-                             [](Component& c, const CallArg& a) { Traits::Call(dynamic_cast<C&>(c), M, a); }});
+        Registry::AddMethod(
+            {name, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; },
+             [](Component& c, const CallArg& a) { Traits::Call(dynamic_cast<C&>(c), M, a); }});
     }
 };
 }  // namespace detail
@@ -272,8 +264,9 @@ struct MethodRegistrar {
 #define ENGINE_REGISTER_ASSET(Type, Name) \
     static const ::engine::detail::AssetRegistrar<Type> ENGINE_CAT(engine_asset_, __LINE__)(Name)
 // A method that bound callbacks and animation events may call by name (no argument or one).
-#define ENGINE_REGISTER_METHOD(Type, Method) \
-    static const ::engine::detail::MethodRegistrar<&Type::Method> ENGINE_CAT(engine_method_, __LINE__)(#Method)
+#define ENGINE_REGISTER_METHOD(Type, Method)                                                 \
+    static const ::engine::detail::MethodRegistrar<&Type::Method> ENGINE_CAT(engine_method_, \
+                                                                             __LINE__)(#Method)
 
 }  // namespace engine
 

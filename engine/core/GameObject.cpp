@@ -26,11 +26,14 @@ void GameObject::SetActive(bool active) {
     world_->SetActiveRecursiveFromParent(*this, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
-bool GameObject::IsPersistent() const { return scene_ == &world_->persistentScene(); }
+bool GameObject::IsPersistent() const {
+    return scene_ == &world_->persistentScene();
+}
 
 std::string GameObject::Path() const {
     std::string path;
-    for (const GameObject* o = this; o; o = o->Parent()) path.insert(0, "/" + o->name_);
+    for (const GameObject* o = this; o; o = o->Parent())
+        path.insert(0, "/" + o->name_);
     return path;
 }
 

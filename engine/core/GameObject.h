@@ -17,7 +17,7 @@ class World;
 // A node of a scene: a name, a layer, an active flag, a transform (always its first component),
 // further components in attachment order, and children (owned through the transform).
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -77,7 +77,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](const GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -99,7 +100,7 @@ public:
     template <class F>
     bool VisitSubtree(bool includeInactive, F&& visit) const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

@@ -11,7 +11,7 @@ enum class LogLevel { Info, Warning, Error };
 // The engine's own diagnostics (bad data files, misuse of the API). Lines go to stderr and to an
 // optional sink, which tests and the debug console use to see them.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message);
@@ -27,7 +27,7 @@ public:
 
 // Collects engine log lines for the lifetime of the object (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +39,7 @@ public:
     bool Contains(std::string_view fragment) const { return text_.find(fragment) != std::string::npos; }
     void Clear();
 
-private:
+  private:
     Log::Sink previous_;
     std::string text_;
     int errors_ = 0;

@@ -27,8 +27,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-inline Quat QuatFromEulerDegrees(const Vec3& degrees) { return Quat(glm::radians(degrees)); }
-inline Vec3 EulerDegrees(const Quat& q) { return glm::degrees(glm::eulerAngles(q)); }
-inline Quat QuatFromAngleZ(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)); }
+inline Quat QuatFromEulerDegrees(const Vec3& degrees) {
+    return Quat(glm::radians(degrees));
+}
+inline Vec3 EulerDegrees(const Quat& q) {
+    return glm::degrees(glm::eulerAngles(q));
+}
+inline Quat QuatFromAngleZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1));
+}
 
 }  // namespace engine

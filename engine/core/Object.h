@@ -12,7 +12,7 @@ struct LifeToken {
 
 // Base of everything a handle can point at.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -21,17 +21,17 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // A handle that tests as null once its target is destroyed. Copyable, comparable, cheap.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), life_(target ? target->Life() : nullptr) {}
@@ -51,7 +51,7 @@ public:
 
     const std::shared_ptr<LifeToken>& get_life() const { return life_; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -7,7 +7,7 @@ namespace engine {
 // The one random generator of a world (xoshiro256**, seeded by splitmix64), so that a headless run
 // with the same seed and inputs gives the same result on every machine.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint64_t Next();
@@ -21,7 +21,7 @@ public:
     int RangeInclusive(int min, int max);
     float Value() { return static_cast<float>(NextDouble()); }
 
-private:
+  private:
     std::uint64_t s_[4];
 };
 

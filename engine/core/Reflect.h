@@ -26,10 +26,10 @@ struct EnumName {
     E value;
 };
 
-#define ENGINE_ENUM_NAMES(E, ...)                                        \
+#define ENGINE_ENUM_NAMES(E, ...)                                                 \
     [[maybe_unused]] inline std::span<const ::engine::EnumName<E>> EnumNames(E) { \
-        static const ::engine::EnumName<E> names[] = {__VA_ARGS__};      \
-        return names;                                                    \
+        static const ::engine::EnumName<E> names[] = {__VA_ARGS__};               \
+        return names;                                                             \
     }
 
 struct NullVisitor {
@@ -38,9 +38,13 @@ struct NullVisitor {
 };
 
 template <class T>
-concept Reflected = requires(T& t, NullVisitor& v) { t.Reflect(v); };
+concept Reflected = requires(T& t, NullVisitor& v) {
+    t.Reflect(v);
+};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNames(e);
+};
 
 }  // namespace engine

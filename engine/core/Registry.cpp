@@ -17,8 +17,12 @@ Tables& T() {
 }
 }  // namespace
 
-void Registry::AddComponentType(ComponentTypeInfo info) { T().components.push_back(std::move(info)); }
-void Registry::AddAssetType(AssetTypeInfo info) { T().assets.push_back(std::move(info)); }
+void Registry::AddComponentType(ComponentTypeInfo info) {
+    T().components.push_back(std::move(info));
+}
+void Registry::AddAssetType(AssetTypeInfo info) {
+    T().assets.push_back(std::move(info));
+}
 void Registry::AddMethod(MethodInfo info) {
     std::string name = info.name;
     T().methods.emplace(std::move(name), std::move(info));
@@ -49,11 +53,14 @@ const MethodInfo* Registry::FindMethod(const Component& c, std::string_view name
     return nullptr;
 }
 
-bool Registry::HasMethodNamed(std::string_view name) { return T().methods.find(name) != T().methods.end(); }
+bool Registry::HasMethodNamed(std::string_view name) {
+    return T().methods.find(name) != T().methods.end();
+}
 
 int Registry::SendMessage(GameObject& object, std::string_view name, const CallArg& arg) {
     std::vector<Ref<Component>> targets;
-    for (auto& c : object.components()) targets.emplace_back(c.get());
+    for (auto& c : object.components())
+        targets.emplace_back(c.get());
     int delivered = 0;
     for (auto& ref : targets) {
         Component* c = ref.Get();

@@ -38,7 +38,7 @@ struct MethodInfo {
 };
 
 class Registry {
-public:
+  public:
     static void AddComponentType(ComponentTypeInfo info);
     static void AddAssetType(AssetTypeInfo info);
     static void AddMethod(MethodInfo info);

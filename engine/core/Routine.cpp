@@ -40,7 +40,9 @@ Routine& Routine::operator=(Routine&& other) noexcept {
     return *this;
 }
 
-Routine::~Routine() { DestroyUnstarted(state_); }
+Routine::~Routine() {
+    DestroyUnstarted(state_);
+}
 
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& ps = *parent.promise().state;

@@ -52,7 +52,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
         Routine get_return_object() {
@@ -82,14 +82,14 @@ public:
 
     std::shared_ptr<RoutineState> Release() { return std::move(state_); }
 
-private:
+  private:
     explicit Routine(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
     std::shared_ptr<RoutineState> state_;  // owns the coroutine frame until started
 };
 
 // Refers to a started routine; empty or finished handles are harmless to stop.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const {
@@ -99,7 +99,7 @@ public:
     std::shared_ptr<RoutineState> Lock() const { return state_.lock(); }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

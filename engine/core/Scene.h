@@ -11,7 +11,7 @@ class World;
 
 // A loaded scene: a name, its position in the build list, and its root objects (which it owns).
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     int buildIndex() const { return buildIndex_; }
@@ -20,7 +20,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     std::size_t rootCount() const { return roots_.size(); }
 
-private:
+  private:
     friend class World;
     friend class SceneManager;
     friend class Transform;

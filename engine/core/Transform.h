@@ -11,7 +11,7 @@ namespace engine {
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the
 // ordered list of children, which it owns. World values are computed from the parent chain.
 class Transform final : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p);
     Quat localRotation() const { return localRotation_; }
@@ -56,7 +56,7 @@ public:
     // Increases on every change of this transform's local values; consumers compare it to notice moves.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class Scene;

@@ -11,10 +11,13 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Scheduled times are float seconds added to double clocks: compare with a margin far below a frame.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 World::World() : World(Options{}) {}
 
@@ -26,6 +29,7 @@ World::World(Options options)
       persistent_(std::make_unique<Scene>()) {
     previousCurrent_ = g_current;
     g_current = this;
+    assets_->SetWorld(this);
     persistent_->name_ = "DontDestroyOnLoad";
     persistent_->handle_ = -1;
     persistent_->loaded_ = true;
@@ -65,7 +69,8 @@ void World::Frame(double realDelta, bool render) {
     clock_.unscaledTime += capped;
     clock_.realtimeSinceStartup += std::max(realDelta, 0.0);
     ++clock_.frameCount;
-    for (auto& s : systems_) s->BeginFrame(*this);
+    for (auto& s : systems_)
+        s->BeginFrame(*this);
 
     // 2
     scenes_->Update();
@@ -79,7 +84,8 @@ void World::Frame(double realDelta, bool render) {
             clock_.inFixedStep = true;
             RunPendingStarts();
             RunHook([](Component& c) { c.OnFixedUpdate(); });
-            for (auto& s : systems_) s->FixedStep(*this);
+            for (auto& s : systems_)
+                s->FixedStep(*this);
             ResumeWaiting(WaitKind::FixedStep);
             clock_.inFixedStep = false;
         }
@@ -88,16 +94,19 @@ void World::Frame(double realDelta, bool render) {
     }
 
     // 4
-    for (auto& s : systems_) s->BeforeUpdate(*this);
+    for (auto& s : systems_)
+        s->BeforeUpdate(*this);
     RunPendingStarts();
     RunHook([](Component& c) { c.OnUpdate(); });
 
     // 5
-    for (auto& s : systems_) s->Poll(*this);
+    for (auto& s : systems_)
+        s->Poll(*this);
     ResumeFramePhase();
 
     // 6
-    for (auto& s : systems_) s->Animate(*this);
+    for (auto& s : systems_)
+        s->Animate(*this);
 
     // 7
     RunPendingStarts();
@@ -109,11 +118,13 @@ void World::Frame(double realDelta, bool render) {
 
     // 9
     if (render)
-        for (auto& s : systems_) s->Render(*this);
+        for (auto& s : systems_)
+            s->Render(*this);
 
     // 10
     ResumeWaiting(WaitKind::EndOfFrame);
-    for (auto& s : systems_) s->EndFrame(*this);
+    for (auto& s : systems_)
+        s->EndFrame(*this);
 
     // 11
     DeliverAppNotifications();
@@ -122,7 +133,8 @@ void World::Frame(double realDelta, bool render) {
 }
 
 void World::Step(int frames, bool render) {
-    for (int i = 0; i < frames; ++i) Frame(kHeadlessInterval, render && i == frames - 1);
+    for (int i = 0; i < frames; ++i)
+        Frame(kHeadlessInterval, render && i == frames - 1);
 }
 
 template <class Hook>
@@ -174,7 +186,9 @@ void World::CompactHookList() {
     hookHoles_ = 0;
 }
 
-std::size_t World::liveComponentCount() const { return hookList_.size() - hookHoles_; }
+std::size_t World::liveComponentCount() const {
+    return hookList_.size() - hookHoles_;
+}
 
 // --------------------------------------------------------------------------------------------
 // Activation
@@ -187,7 +201,8 @@ void World::SetActiveRecursiveFromParent(GameObject& o, bool parentActive) {
     Deliver(o, now);
     std::vector<Ref<GameObject>> children;
     children.reserve(o.transform_->children_.size());
-    for (auto& child : o.transform_->children_) children.emplace_back(child.get());
+    for (auto& child : o.transform_->children_)
+        children.emplace_back(child.get());
     for (auto& child : children)
         if (GameObject* c = child.Get(); c && c->transform().parent() == o.transform_)
             SetActiveRecursiveFromParent(*c, o.activeInHierarchy_);
@@ -196,7 +211,8 @@ void World::SetActiveRecursiveFromParent(GameObject& o, bool parentActive) {
 void World::Deliver(GameObject& o, bool nowActive) {
     std::vector<Component*> snapshot;
     snapshot.reserve(o.components_.size());
-    for (auto& c : o.components_) snapshot.push_back(c.get());
+    for (auto& c : o.components_)
+        snapshot.push_back(c.get());
     for (Component* c : snapshot) {
         if (!c->IsAlive()) continue;
         if (nowActive) {
@@ -261,11 +277,13 @@ Scene& World::AddScene(std::string name, std::string path, int buildIndex) {
 
 void World::RemoveScene(Scene& scene) {
     std::vector<Ref<GameObject>> roots;
-    for (auto& r : scene.roots_) roots.emplace_back(r.get());
+    for (auto& r : scene.roots_)
+        roots.emplace_back(r.get());
     for (auto& r : roots)
         if (r) DestroyNow(*r);
     scene.loaded_ = false;
-    auto it = std::find_if(scenes_list_.begin(), scenes_list_.end(), [&](auto& s) { return s.get() == &scene; });
+    auto it =
+        std::find_if(scenes_list_.begin(), scenes_list_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it == scenes_list_.end()) return;
     if (activeScene_ == &scene) activeScene_ = nullptr;
     std::unique_ptr<Scene> owned = std::move(*it);
@@ -354,7 +372,8 @@ void World::ProcessDestroyQueue() {
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& p : destroyQueue_) (p.at <= clock_.time + kTimeEpsilon ? due : later).push_back(std::move(p));
+        for (auto& p : destroyQueue_)
+            (p.at <= clock_.time + kTimeEpsilon ? due : later).push_back(std::move(p));
         destroyQueue_ = std::move(later);
         if (due.empty()) break;
         for (auto& p : due) {
@@ -389,12 +408,15 @@ void World::DestroyNow(GameObject& object) {
     object.destroying_ = true;
     // Children first, so a parent's hooks still find its own components whole.
     std::vector<Ref<GameObject>> children;
-    for (auto& child : object.transform_->children_) children.emplace_back(child.get());
+    for (auto& child : object.transform_->children_)
+        children.emplace_back(child.get());
     for (auto& child : children)
         if (child) DestroyNow(*child);
     std::vector<Component*> snapshot;
-    for (auto& c : object.components_) snapshot.push_back(c.get());
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) DestroyComponentNow(**it);
+    for (auto& c : object.components_)
+        snapshot.push_back(c.get());
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+        DestroyComponentNow(**it);
     object.activeInHierarchy_ = false;
     object.MarkDead();
 
@@ -461,7 +483,8 @@ GameObject* World::Instantiate(const std::string& templatePath, Transform* paren
 }
 
 void World::NotifyLayerChanged(GameObject& o) {
-    for (auto& s : systems_) s->OnLayerChanged(o);
+    for (auto& s : systems_)
+        s->OnLayerChanged(o);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -534,14 +557,29 @@ void World::ResumeFramePhase() {
         if (s->Finished() || s->suspendFrame >= frame) continue;
         bool ready = false;
         switch (s->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = clock_.time + kTimeEpsilon >= s->wakeTime; break;
-            case WaitKind::Realtime: ready = clock_.realtimeSinceStartup + kTimeEpsilon >= s->wakeTime; break;
-            case WaitKind::Until: ready = !s->predicate || s->predicate(); break;
-            case WaitKind::While: ready = !s->predicate || !s->predicate(); break;
-            case WaitKind::Child: ready = !s->child || s->child->Finished(); break;
-            case WaitKind::Async: ready = !s->operation || s->operation->IsDone(); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = clock_.time + kTimeEpsilon >= s->wakeTime;
+                break;
+            case WaitKind::Realtime:
+                ready = clock_.realtimeSinceStartup + kTimeEpsilon >= s->wakeTime;
+                break;
+            case WaitKind::Until:
+                ready = !s->predicate || s->predicate();
+                break;
+            case WaitKind::While:
+                ready = !s->predicate || !s->predicate();
+                break;
+            case WaitKind::Child:
+                ready = !s->child || s->child->Finished();
+                break;
+            case WaitKind::Async:
+                ready = !s->operation || s->operation->IsDone();
+                break;
+            default:
+                break;
         }
         if (ready && !s->Finished()) ResumeRoutine(s);
     }
@@ -551,8 +589,12 @@ void World::ResumeFramePhase() {
 // --------------------------------------------------------------------------------------------
 // Application notifications
 // --------------------------------------------------------------------------------------------
-void World::NotifyPause(bool paused) { appNotes_.push_back(paused ? AppNote::Pause : AppNote::Resume); }
-void World::NotifyFocus(bool focused) { appNotes_.push_back(focused ? AppNote::FocusGained : AppNote::FocusLost); }
+void World::NotifyPause(bool paused) {
+    appNotes_.push_back(paused ? AppNote::Pause : AppNote::Resume);
+}
+void World::NotifyFocus(bool focused) {
+    appNotes_.push_back(focused ? AppNote::FocusGained : AppNote::FocusLost);
+}
 void World::NotifyBackground(bool background) {
     if (background) {
         NotifyFocus(false);
@@ -572,10 +614,18 @@ void World::DeliverAppNotifications() {
             Component* c = hookList_[i];
             if (!c || !c->IsAlive()) continue;
             switch (note) {
-                case AppNote::Pause: c->OnApplicationPause(true); break;
-                case AppNote::Resume: c->OnApplicationPause(false); break;
-                case AppNote::FocusLost: c->OnApplicationFocus(false); break;
-                case AppNote::FocusGained: c->OnApplicationFocus(true); break;
+                case AppNote::Pause:
+                    c->OnApplicationPause(true);
+                    break;
+                case AppNote::Resume:
+                    c->OnApplicationPause(false);
+                    break;
+                case AppNote::FocusLost:
+                    c->OnApplicationFocus(false);
+                    break;
+                case AppNote::FocusGained:
+                    c->OnApplicationFocus(true);
+                    break;
             }
         }
     }
@@ -591,12 +641,14 @@ void World::Shutdown() {
         if (Component* c = hookList_[i]; c && c->IsAlive()) c->OnApplicationQuit();
     auto destroyAll = [&](Scene& s) {
         std::vector<Ref<GameObject>> roots;
-        for (auto& r : s.roots_) roots.emplace_back(r.get());
+        for (auto& r : s.roots_)
+            roots.emplace_back(r.get());
         for (auto& r : roots)
             if (r) DestroyNow(*r);
     };
     destroyAll(*persistent_);
-    for (auto& s : scenes_list_) destroyAll(*s);
+    for (auto& s : scenes_list_)
+        destroyAll(*s);
     FreeGraveyard();
     routines_.clear();
     g_current = outer;

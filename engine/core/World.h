@@ -21,9 +21,9 @@ struct TemplateData;
 // The running game: every scene and object, the clock, the systems and the routine scheduler.
 // One world is current at a time (the one most recently constructed and not yet destroyed).
 class World {
-public:
+  public:
     struct Options {
-        std::string assetsDir;    // empty: no files are read
+        std::string assetsDir;  // empty: no files are read
         std::uint64_t seed = 1;
         bool loadSettings = true;  // read ProjectSettings.json from the assets folder
     };
@@ -64,7 +64,8 @@ public:
 
     // Instantiates a template under parent (nullptr: a root of the active scene); its hooks run
     // before the call returns. Returns nullptr (error logged) when the template cannot be built.
-    GameObject* Instantiate(const TemplateData& tmpl, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Instantiate(const TemplateData& tmpl, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     GameObject* Instantiate(const TemplateData& tmpl, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
     // By resource path relative to the assets folder, without ".json" ("UI/Views/GameView").
@@ -75,7 +76,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachObject(includeInactive, [&](GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
         });
         return out;
     }
@@ -133,7 +135,7 @@ public:
     std::size_t liveComponentCount() const;
     std::size_t routineCount() const { return routines_.size(); }
 
-private:
+  private:
     void RunPendingStarts();
     template <class Hook>
     void RunHook(Hook hook);
@@ -189,7 +191,8 @@ void World::ForEachObject(bool includeInactive, F&& f) const {
                 return true;
             });
     };
-    for (const auto& s : scenes_list_) visitScene(*s);
+    for (const auto& s : scenes_list_)
+        visitScene(*s);
     visitScene(*persistent_);
 }
 

@@ -1,0 +1,143 @@
+#include "engine/core/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+void Assets::SetRoot(std::string root) {
+    root_ = std::move(root);
+    ClearCache();
+}
+
+std::string Assets::Key(std::string_view path) {
+    std::string key(path);
+    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
+    return key;
+}
+
+std::string Assets::Resolve(std::string_view relative, std::string* error, const char* ext) const {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::string();
+    };
+    if (root_.empty()) return fail("no assets folder is set (reading '" + std::string(relative) + "')");
+    fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute())
+        return fail("asset path '" + std::string(relative) + "' is not relative");
+    for (const auto& part : rel)
+        if (part == "..") return fail("asset path '" + std::string(relative) + "' leaves the assets folder");
+    fs::path full = fs::path(root_) / rel;
+    if (!rel.has_extension() && ext && *ext) full += ext;
+    return full.string();
+}
+
+bool Assets::ReadText(std::string_view relative, std::string& out, std::string* error,
+                      const char* ext) const {
+    const std::string file = Resolve(relative, error, ext);
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open '" + file + "'";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::optional<nlohmann::json> Assets::LoadJson(std::string_view relative, std::string* error) const {
+    std::string text;
+    if (!ReadText(relative, text, error, ".json")) return std::nullopt;
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = Resolve(relative, nullptr) + ": bad JSON: " + e.what();
+        return std::nullopt;
+    }
+}
+
+TemplateRef Assets::LoadTemplate(const std::string& path, std::string* error) {
+    const std::string key = Key(path);
+    if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+    std::string why;
+    auto doc = LoadJson(key, &why);
+    if (!doc) {
+        why = "template '" + path + "': " + why;
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    }
+    if (!doc->is_object()) {
+        why = Resolve(key) + ": a template file holds one object";
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    }
+    auto data = std::make_shared<TemplateData>();
+    data->path = key;
+    data->file = Resolve(key);
+    data->root = std::move(*doc);
+    templates_[key] = data;
+    return data;
+}
+
+std::shared_ptr<DataAsset> Assets::LoadAsset(const std::string& path, std::string* error) {
+    const std::string key = Key(path);
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<DataAsset> {
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    };
+    if (loading_.count(key)) return fail("data asset '" + key + "' refers to itself");
+    std::string why;
+    auto doc = LoadJson(key, &why);
+    if (!doc) return fail("data asset '" + path + "': " + why);
+    const std::string file = Resolve(key);
+    if (!doc->is_object() || !doc->contains("type") || !(*doc)["type"].is_string())
+        return fail(file + ": a data asset file needs a \"type\"");
+    const AssetTypeInfo* info = Registry::FindAssetType((*doc)["type"].get<std::string>());
+    if (!info) return fail(file + ": unknown data asset type '" + (*doc)["type"].get<std::string>() + "'");
+    std::shared_ptr<DataAsset> asset = info->create();
+    asset->path_ = key;
+    ReadContext ctx;
+    ctx.world = world_;
+    ctx.file = file;
+    loading_.insert(key);
+    try {
+        info->read(*asset, *doc, ctx);
+    } catch (const DataError& e) {
+        loading_.erase(key);
+        return fail(e.what());
+    }
+    loading_.erase(key);
+    assets_[key] = asset;
+    asset->OnLoaded();
+    return asset;
+}
+
+void Assets::Put(const std::string& path, std::shared_ptr<DataAsset> asset) {
+    if (asset) asset->path_ = Key(path);
+    assets_[Key(path)] = std::move(asset);
+}
+
+void Assets::ClearCache() {
+    templates_.clear();
+    assets_.clear();
+}
+
+}  // namespace engine

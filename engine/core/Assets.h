@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/core/DataAsset.h"
+
+namespace engine {
+
+class World;
+
+// A parsed template file, shared by every instantiation of it.
+struct TemplateData {
+    std::string path;  // as referred to ("Templates/Pin")
+    std::string file;  // file name for messages
+    nlohmann::json root;
+};
+using TemplateRef = std::shared_ptr<const TemplateData>;
+
+// The game's assets folder: templates, scenes and data assets by path relative to it ("UI/Views/
+// GameView" or "Scenes/Boot.json"). Paths never leave the folder. Parsed files are cached per path.
+class Assets {
+  public:
+    explicit Assets(std::string root, World* world = nullptr) : root_(std::move(root)), world_(world) {}
+
+    const std::string& root() const { return root_; }
+    void SetRoot(std::string root);
+    void SetWorld(World* world) { world_ = world; }
+
+    // Full file name for a relative path with ".json" added when it has no extension; empty (and
+    // an error text) for paths that are absolute or climb out of the folder.
+    std::string Resolve(std::string_view relative, std::string* error = nullptr,
+                        const char* ext = ".json") const;
+    bool ReadText(std::string_view relative, std::string& out, std::string* error,
+                  const char* ext = "") const;
+    std::optional<nlohmann::json> LoadJson(std::string_view relative, std::string* error) const;
+
+    TemplateRef LoadTemplate(const std::string& path, std::string* error = nullptr);
+    std::shared_ptr<DataAsset> LoadAsset(const std::string& path, std::string* error = nullptr);
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path, std::string* error = nullptr) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(path, error));
+    }
+    // Registers an asset made in code under a path (tests, defaults).
+    void Put(const std::string& path, std::shared_ptr<DataAsset> asset);
+    void ClearCache();
+
+  private:
+    static std::string Key(std::string_view path);
+    std::string root_;
+    World* world_;
+    std::map<std::string, TemplateRef, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
+    std::set<std::string, std::less<>> loading_;
+};
+
+}  // namespace engine
