@@ -2,17 +2,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/records/AtomicFile.h"
+#include "engine/records/JsonRecord.h"
+#include "engine/records/RecordCodec.h"
+#include "src/core/Logger.h"
 
 namespace engine {
 class Transform;
@@ -25,12 +33,113 @@ namespace Zandor {
 // the date formats below use.
 using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
+namespace detail {
+template <class T>
+struct IsRecordList : std::false_type {};
+template <class E, class A>
+struct IsRecordList<std::vector<E, A>> : std::bool_constant<engine::NrbfRecord<E>> {};
+
+// What a record file holds: one record, or a list of records.
+template <class T>
+concept RecordFileContent = engine::NrbfRecord<T> || IsRecordList<T>::value;
+
+template <RecordFileContent T>
+std::vector<std::uint8_t> EncodeRecordFile(const T& data) {
+    if constexpr (IsRecordList<T>::value)
+        return engine::EncodeRecordList(data);
+    else
+        return engine::EncodeRecord(data);
+}
+
+template <RecordFileContent T>
+T DecodeRecordFile(std::span<const std::uint8_t> bytes) {
+    if constexpr (IsRecordList<T>::value)
+        return engine::DecodeRecordList<typename T::value_type>(bytes);
+    else
+        return engine::DecodeRecord<T>(bytes);
+}
+}  // namespace detail
+
 // Small shared chores: text encodings, date and time formats, geometry, timed helpers and scene
 // clean-up. Every operation is static and keeps no state of its own.
 class Utils {
   public:
     static constexpr const char* DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
     static constexpr const char* SHORT_DATE_FORMAT = "MM/dd/yyyy";
+
+    // ---- record files ----
+    // Writes data as one record graph to directoryPath/fileName (the persistent data folder when
+    // directoryPath is blank). The file is replaced whole and crash-safe: it holds the old or the
+    // new content, never a mixture. Failures are logged with the tag "[Exception Catched]" and
+    // answer false. fileName must be a plain file name (no folders).
+    template <class T>
+    requires detail::RecordFileContent<T>
+    static bool SaveFile(const T& data, const std::string& fileName, const std::string& directoryPath = {}) {
+        try {
+            engine::AtomicFile::Write(RecordFilePath(fileName, directoryPath),
+                                      detail::EncodeRecordFile(data));
+            return true;
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), "[Exception Catched]");
+            return false;
+        }
+    }
+    // Read one record graph; a missing, damaged or foreign file throws (engine::RecordError or
+    // std::invalid_argument for a bad name). Bytes after the graph's end are ignored.
+    template <class T>
+    requires detail::RecordFileContent<T>
+    static T LoadFile(const std::string& fileName) {
+        return LoadFileFullPath<T>(RecordFilePath(fileName, {}).string());
+    }
+    template <class T>
+    requires detail::RecordFileContent<T>
+    static T LoadFileFullPath(const std::string& dataPath) {
+        const std::vector<std::uint8_t> bytes =
+            engine::AtomicFile::Read(dataPath, engine::NrbfLimits{}.maxFileSize);
+        return detail::DecodeRecordFile<T>(bytes);
+    }
+    template <class T>
+    requires detail::RecordFileContent<T>
+    static T ConvertByteArrayToSerializeObject(std::span<const std::uint8_t> bytes) {
+        return detail::DecodeRecordFile<T>(bytes);
+    }
+    // Whether fileName exists in the persistent data folder.
+    static bool IsSaveFileExist(const std::string& fileName);
+    // Deletes fileName from the persistent data folder: false (silently) when there is none,
+    // false with the failure logged ("[Zandor]") when it cannot be deleted.
+    static bool DeleteSaveFile(const std::string& fileName);
+    // The whole file as text, or "" when there is no file; other failures throw.
+    static std::string LoadTextFile(const std::string& dataPath);
+    // The whole file, or nothing when there is no file; other failures throw.
+    static std::optional<std::vector<std::uint8_t>> LoadDataFile(const std::string& dataPath);
+    // directoryPath/fileName, or the persistent data folder's; throws for names that are empty,
+    // "." or "..", or hold a folder separator, and when there is no persistent data folder.
+    static std::filesystem::path RecordFilePath(const std::string& fileName,
+                                                const std::string& directoryPath);
+
+    // A packaged record file read as T before the call back; a damaged or missing file is logged
+    // ("[Zandor]") and the callback is not called.
+    template <class T>
+    requires detail::RecordFileContent<T>
+    static engine::Routine GetPackagedAssetData(std::string dataPath,
+                                                std::function<void(const T&)> callback) {
+        std::vector<std::uint8_t> bytes;
+        co_await GetPackagedAssetData(std::move(dataPath),
+                                      [&bytes](const std::vector<std::uint8_t>& b) { bytes = b; });
+        try {
+            const T value = detail::DecodeRecordFile<T>(bytes);
+            if (callback) callback(value);
+        } catch (const std::exception& e) {
+            Logger::Error(e.what(), Logger::TAG);
+        }
+    }
+
+    // The UTF-8 bytes of data's JSON text (keys are the declared field names, in order).
+    template <class T>
+    static std::vector<std::uint8_t> GetBodyRawFromSerializeClass(const T& data) {
+        const std::string text = engine::JsonRecord::ToText(data);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
 
     // ---- packaged assets and server requests ----
     // Timed routines that read a file of the read-only packaged assets folder (through a web

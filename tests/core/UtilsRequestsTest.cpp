@@ -7,6 +7,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Paths.h"
 #include "src/core/Utils.h"
+#include "src/core/records/GameConfig.h"
 #include "tests/storage/TempDir.h"
 
 using Zandor::Utils;
@@ -76,6 +77,30 @@ TEST_F(UtilsRequestsTest, FailureInsideTheCallbackIsLoggedAndTheRoutineEnds) {
     world.Step();
     EXPECT_TRUE(log.Contains("[Zandor]bad localisation"));
     EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST_F(UtilsRequestsTest, PackagedRecordFilesAreReadAsTheirRecord) {
+    fs::copy_file(BOLTFALL_TESTDATA_DIR "/nrbf/config_remote.bin",
+                  assets.path() / "Packaged/Config/remote.bin");
+    std::optional<Zandor::GameConfig> config;
+    host->StartRoutine(Utils::GetPackagedAssetData<Zandor::GameConfig>(
+        "Config/remote.bin", [&](const Zandor::GameConfig& c) { config = c; }));
+    RunUntil([&] { return config.has_value(); });
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->cfgId, "cfg_remote_42");
+
+    // Damaged or missing: logged, no call back.
+    for (const char* path : {"Config/data.bin", "Config/missing.bin"}) {
+        SCOPED_TRACE(path);
+        engine::LogCapture log;
+        bool called = false;
+        host->StartRoutine(Utils::GetPackagedAssetData<Zandor::GameConfig>(
+            path, [&](const Zandor::GameConfig&) { called = true; }));
+        world.Step(30);
+        EXPECT_FALSE(called);
+        EXPECT_TRUE(log.Contains("[Zandor]record file")) << log.Text();
+        EXPECT_EQ(world.routineCount(), 0u);
+    }
 }
 
 TEST_F(UtilsRequestsTest, ServerRequestsArePreparedButNotSent) {
