@@ -22,6 +22,7 @@ seeds=()
 case "$target" in
   fuzz_nrbf_reader) seeds+=(tests/data/nrbf) ;;
   fuzz_json_record) seeds+=(assets/config) ;;
+  fuzz_scene_file) seeds+=(tests/data/engine/Scenes) ;;
 esac
 [ -d "fuzz/seeds/$target" ] && seeds+=("fuzz/seeds/$target")
 

@@ -156,7 +156,7 @@ void Builder::AddComponents(const json& list, GameObject& o, IdSpace& ids, ReadC
         Component* target = nullptr;
         if (merge)
             for (auto& existing : o.components())
-                if (existing->IsAlive() && std::type_index(typeid(*existing)) == info->type) {
+                if (Component& e = *existing; e.IsAlive() && std::type_index(typeid(e)) == info->type) {
                     target = existing.get();
                     break;
                 }
