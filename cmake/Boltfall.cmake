@@ -3,7 +3,11 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND BOLTFALL_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 if(BOLTFALL_WERROR)
   list(APPEND BOLTFALL_WARNINGS -Werror)
 endif()
@@ -32,10 +36,15 @@ endfunction()
 
 # Components and methods register themselves from static initialisers, so game and engine
 # libraries are linked whole into every executable.
+# The archives go to the linker whole, ahead of the normal library list (which then adds nothing
+# new but carries include folders and system libraries).
 function(boltfall_link_whole target)
+  set(_archives)
   foreach(_lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
+    list(APPEND _archives "$<TARGET_FILE:${_lib}>")
   endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${_archives} "LINKER:--no-whole-archive")
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
 # boltfall_test(NAME <exe> SOURCES <files...> LIBS <libs...>)

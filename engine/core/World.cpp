@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Scheduled times are float seconds added to double clocks: compare with a margin far below a frame.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World* World::Current() {

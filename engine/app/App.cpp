@@ -1,0 +1,221 @@
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/AppPlugin.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<AppPlugin>& Plugins() {
+    static std::vector<AppPlugin> plugins;
+    return plugins;
+}
+
+const char* const kUsage =
+    "Usage: %s [options]\n"
+    "  --headless           run without a window, a fixed 1/60 s per frame\n"
+    "  --frames N           stop after N frames\n"
+    "  --screenshot FILE    write the last frame to FILE (PNG)\n"
+    "  --seed N             seed of the random generator (default 1)\n"
+    "  --data-dir DIR       folder for saved data (default: the XDG data home)\n"
+    "  --assets DIR         folder of the game's assets\n"
+    "  --scene NAME         start in this scene instead of the boot scene\n"
+    "  --size WxH           window size in pixels (default 540x960)\n"
+    "  --help               show this help\n";
+
+template <class T>
+bool ParseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+
+// 0 parsed, 1 help shown, 2 bad options.
+int ParseArgs(int argc, char** argv, AppConfig& cfg) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            std::printf(kUsage, argv[0]);
+            return 1;
+        } else if (a == "--headless") {
+            cfg.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, cfg.frames) || cfg.frames < 0) return 2;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, cfg.seed)) return 2;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return 2;
+            cfg.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return 2;
+            cfg.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return 2;
+            cfg.assetsDir = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return 2;
+            cfg.scene = v;
+        } else if (a == "--size") {
+            if (!value(v)) return 2;
+            const std::string s = v;
+            const auto x = s.find('x');
+            if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), cfg.width) ||
+                !ParseNumber(s.substr(x + 1).c_str(), cfg.height) || cfg.width < 64 || cfg.height < 64)
+                return 2;
+        } else {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", argv[0], a.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// --assets, then $BOLTFALL_ASSETS, then beside the program (build tree), then the install tree.
+std::string FindAssets(const AppConfig& cfg, const char* argv0) {
+    if (!cfg.assetsDir.empty()) return cfg.assetsDir;
+    if (const char* env = std::getenv("BOLTFALL_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "share" / "boltfall" / "assets"})
+        if (fs::exists(candidate / "ProjectSettings.json", ec)) return candidate.string();
+    return {};
+}
+
+void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
+    if (e.type == SDL_QUIT) world.RequestQuit();
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: world.NotifyFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised) world.NotifyPause(true);
+            minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimised) world.NotifyPause(false);
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE: world.RequestQuit(); break;
+        default: break;
+    }
+}
+}  // namespace
+
+void RegisterAppPlugin(AppPlugin plugin) {
+    auto& list = Plugins();
+    list.push_back(std::move(plugin));
+    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
+}
+
+int RunApp(int argc, char** argv, const char* title) {
+    AppConfig cfg;
+    switch (ParseArgs(argc, argv, cfg)) {
+        case 1: return 0;
+        case 2: std::fprintf(stderr, kUsage, argv[0]); return 2;
+        default: break;
+    }
+    cfg.assetsDir = FindAssets(cfg, argv[0]);
+    if (cfg.assetsDir.empty()) {
+        Log::Error("Cannot find the game's assets folder: pass --assets DIR");
+        return 1;
+    }
+
+    SDL_Window* window = nullptr;
+    if (!cfg.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
+            return 1;
+        }
+        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
+            SDL_Quit();
+            return 1;
+        }
+    }
+
+    int exitCode = 0;
+    {
+        World::Options options;
+        options.assetsDir = cfg.assetsDir;
+        options.seed = cfg.seed;
+        World world(options);
+        for (auto& p : Plugins())
+            if (p.setup) p.setup(world, cfg, window);
+
+        const std::string first = !cfg.scene.empty()                     ? cfg.scene
+                                  : world.settings().buildScenes.empty() ? std::string()
+                                                                         : world.settings().buildScenes.front();
+        if (first.empty() || !world.scenes().LoadScene(first)) {
+            Log::Error(first.empty() ? "The build list of scenes is empty" : "Cannot start scene '" + first + "'");
+            exitCode = 1;
+        }
+
+        bool minimised = false;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        for (int frame = 0; exitCode == 0 && !world.quitRequested() && (cfg.frames < 0 || frame < cfg.frames);
+             ++frame) {
+            const bool lastFrame = cfg.frames >= 0 && frame == cfg.frames - 1;
+            if (cfg.headless) {
+                world.Frame(World::kHeadlessInterval, lastFrame && !cfg.screenshot.empty());
+                continue;
+            }
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                for (auto& p : Plugins())
+                    if (p.event) p.event(world, e);
+                HandleWindowEvent(world, e, minimised);
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = static_cast<double>(now - last) / freq;
+            last = now;
+            world.Frame(dt, !minimised);
+            const int fps = world.clock().targetFrameRate > 0 ? world.clock().targetFrameRate : 60;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            const double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+
+        if (exitCode == 0 && !cfg.screenshot.empty()) {
+            bool written = false;
+            for (auto& p : Plugins())
+                if (!written && p.screenshot) written = p.screenshot(world, cfg.screenshot);
+            if (!written) {
+                Log::Error("Cannot write the screenshot '" + cfg.screenshot + "'");
+                exitCode = 1;
+            }
+        }
+        world.Shutdown();
+        for (auto it = Plugins().rbegin(); it != Plugins().rend(); ++it)
+            if (it->shutdown) it->shutdown(world);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    return exitCode;
+}
+
+}  // namespace engine

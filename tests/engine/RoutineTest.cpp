@@ -1,0 +1,220 @@
+// Where each kind of wait resumes a routine, and who owns it.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/Probe.h"
+
+using namespace engine;
+using enginetest::Joined;
+using enginetest::Matching;
+using enginetest::Probe;
+
+namespace {
+
+class Op : public AsyncOperation {
+  public:
+    bool done = false;
+    bool IsDone() const override { return done; }
+};
+
+void Mark(const char* what) {
+    Probe::Log().push_back(std::string("r:") + what + "@" +
+                           std::to_string(World::Current()->clock().frameCount));
+}
+
+struct WaitCase {
+    const char* name;
+    std::function<Routine()> make;
+    float timeScale;
+    const char* expected;  // routine marks through frame 8
+    const char* before;    // a hook that must precede the resumption in its frame ("" = none)
+};
+
+Routine AfterNextFrame() {
+    Mark("begin");
+    co_await NextFrame();
+    Mark("resumed");
+}
+Routine AfterSeconds(float s) {
+    Mark("begin");
+    co_await WaitSeconds(s);
+    Mark("resumed");
+}
+Routine AfterRealtime(float s) {
+    Mark("begin");
+    co_await WaitRealtime(s);
+    Mark("resumed");
+}
+Routine UntilTrue() {
+    Mark("begin");
+    co_await WaitUntil([] { return true; });
+    Mark("resumed");
+}
+Routine WhileFrameBelow(int f) {
+    Mark("begin");
+    co_await WaitWhile([f] { return World::Current()->clock().frameCount < f; });
+    Mark("resumed");
+}
+Routine AtEndOfFrame() {
+    Mark("begin");
+    co_await WaitEndOfFrame();
+    Mark("resumed");
+}
+Routine AfterFixedStep() {
+    Mark("begin");
+    co_await WaitFixedStep();
+    Mark("resumed");
+}
+Routine Child() {
+    Mark("child");
+    co_await NextFrame();
+    co_await NextFrame();
+    Mark("childdone");
+}
+Routine Parent() {
+    Mark("begin");
+    co_await Child();
+    Mark("resumed");
+}
+
+class WaitTest : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitTest, ResumesAtItsPoint) {
+    const auto& c = GetParam();
+    Probe::Log().clear();
+    World world;
+    world.clock().fixedDeltaTime = 1.f / 60;
+    world.clock().SetTimeScale(c.timeScale);
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    probe->label = "p";
+    world.Step(1);
+    probe->StartRoutine(c.make());  // between frames 1 and 2: frame 1 is "now"
+    EXPECT_EQ(Matching("r:begin").size(), 1u) << "runs synchronously up to its first suspension";
+    world.Step(7);
+    std::vector<std::string> marks = Matching("r:");
+    EXPECT_EQ(Joined(marks), c.expected);
+    if (*c.before) {
+        const auto& log = Probe::Log();
+        auto resumed =
+            std::find_if(log.begin(), log.end(), [](auto& e) { return e.rfind("r:resumed", 0) == 0; });
+        ASSERT_NE(resumed, log.end());
+        const std::string frame = resumed->substr(resumed->find('@'));
+        auto hook = std::find(log.begin(), log.end(), std::string("p:") + c.before + frame);
+        EXPECT_LT(hook - log.begin(), resumed - log.begin()) << c.before << " runs first in that frame";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitTest,
+    ::testing::Values(
+        WaitCase{"NextFrame", AfterNextFrame, 1, "r:begin@1 r:resumed@2", "update"},
+        WaitCase{"SecondsZero", [] { return AfterSeconds(0); }, 1, "r:begin@1 r:resumed@2", "update"},
+        WaitCase{"Seconds", [] { return AfterSeconds(0.1f); }, 1, "r:begin@1 r:resumed@7", "update"},
+        WaitCase{"SecondsAtScaleZero", [] { return AfterSeconds(0.01f); }, 0, "r:begin@1", ""},
+        WaitCase{"RealtimeAtScaleZero", [] { return AfterRealtime(0.05f); }, 0, "r:begin@1 r:resumed@4", ""},
+        WaitCase{"UntilAlreadyTrue", UntilTrue, 1, "r:begin@1 r:resumed@2", "update"},
+        WaitCase{"WhileFrameBelow5", [] { return WhileFrameBelow(5); }, 1, "r:begin@1 r:resumed@5", ""},
+        WaitCase{"EndOfFrame", AtEndOfFrame, 1, "r:begin@1 r:resumed@2", "late"},
+        WaitCase{"FixedStep", AfterFixedStep, 1, "r:begin@1 r:resumed@2", "fixed"},
+        WaitCase{"Nested", Parent, 1, "r:begin@1 r:child@1 r:childdone@3 r:resumed@4", ""}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+Routine WaitOp(std::shared_ptr<Op> op) {
+    co_await Await(op);
+    Mark("resumed");
+}
+
+TEST(RoutineTest, AsyncOperationResumesTheFrameAfterItCompletes) {
+    Probe::Log().clear();
+    World world;
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    auto op = std::make_shared<Op>();
+    probe->StartRoutine(WaitOp(op));
+    world.Step(3);
+    EXPECT_TRUE(Matching("r:").empty());
+    op->done = true;
+    world.Step(1);
+    EXPECT_EQ(Joined(Matching("r:")), "r:resumed@4");
+}
+
+Routine Ticker(int& ticks) {
+    for (;;) {
+        co_await NextFrame();
+        ++ticks;
+    }
+}
+
+TEST(RoutineTest, StopOneStopAllAndDestructionEndRoutines) {
+    World world;
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    int a = 0, b = 0;
+    auto ha = probe->StartRoutine(Ticker(a));
+    auto hb = probe->StartRoutine(Ticker(b));
+    world.Step(2);
+    probe->StopRoutine(ha);
+    world.Step(2);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 4);
+    EXPECT_FALSE(ha.IsRunning());
+    EXPECT_TRUE(hb.IsRunning());
+    probe->StopAllRoutines();
+    world.Step(1);
+    EXPECT_EQ(b, 4);
+    probe->StartRoutine(Ticker(b));
+    world.Destroy(&probe->gameObject());
+    world.Step(3);
+    EXPECT_EQ(b, 5) << "the destruction frame's resumption still runs, then the routine is gone";
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+Routine SelfDeactivating(Probe& p, int& after) {
+    co_await NextFrame();
+    p.gameObject().SetActive(false);  // stops this very routine while it runs
+    ++after;
+    co_await NextFrame();
+    ++after;
+}
+
+TEST(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextSuspension) {
+    World world;
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    int after = 0;
+    probe->StartRoutine(SelfDeactivating(*probe, after));
+    world.Step(4);
+    EXPECT_EQ(after, 1);
+    probe->gameObject().SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(after, 1) << "no resumption on reactivation";
+}
+
+Routine Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+}
+
+TEST(RoutineTest, AnExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
+    World world;
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    int ticks = 0;
+    probe->StartRoutine(Throws());
+    probe->StartRoutine(Ticker(ticks));
+    LogCapture log;
+    Log::SetEcho(false);
+    world.Step(3);
+    Log::SetEcho(true);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(RoutineTest, StoppingAParentLeavesItsChildRunning) {
+    Probe::Log().clear();
+    World world;
+    auto* probe = world.CreateObject("p")->AddComponent<Probe>();
+    auto h = probe->StartRoutine(Parent());
+    world.Step(1);
+    probe->StopRoutine(h);
+    world.Step(4);
+    EXPECT_EQ(Joined(Matching("r:")), "r:begin@0 r:child@0 r:childdone@2");
+}
+
+}  // namespace
