@@ -12,7 +12,7 @@ class Rigidbody2D;
 namespace physics_detail {
 struct JointRec;
 struct Impl;
-}
+}  // namespace physics_detail
 
 // Keeps the body on this object at `distance` from a connected body, or from a fixed world point
 // when there is none. `anchor` is in this body's local space; `connectedAnchor` in the connected

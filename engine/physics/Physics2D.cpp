@@ -47,8 +47,10 @@ void Physics2D::Configure(World& world) {
             const auto& g = j.at("gravity");
             m.b2world.SetGravity({g.at(0).get<float>(), g.at(1).get<float>()});
         }
-        if (j.contains("velocityIterations")) m.velocityIterations = std::max(1, j.at("velocityIterations").get<int>());
-        if (j.contains("positionIterations")) m.positionIterations = std::max(1, j.at("positionIterations").get<int>());
+        if (j.contains("velocityIterations"))
+            m.velocityIterations = std::max(1, j.at("velocityIterations").get<int>());
+        if (j.contains("positionIterations"))
+            m.positionIterations = std::max(1, j.at("positionIterations").get<int>());
         if (j.contains("ignore")) {
             for (const auto& pair : j.at("ignore")) {
                 if (!pair.is_array() || pair.size() != 2) {
@@ -58,7 +60,8 @@ void Physics2D::Configure(World& world) {
                 const int a = s.NameToLayer(pair[0].get<std::string>());
                 const int b = s.NameToLayer(pair[1].get<std::string>());
                 if (a < 0 || b < 0) {
-                    Log::Error("ProjectSettings.json: physics.ignore names an unknown layer in " + pair.dump());
+                    Log::Error("ProjectSettings.json: physics.ignore names an unknown layer in " +
+                               pair.dump());
                     continue;
                 }
                 SetLayerCollision(a, b, false);
@@ -72,7 +75,8 @@ void Physics2D::Configure(World& world) {
 // ------------------------------------------------------------------------------------------------
 // Static front
 // ------------------------------------------------------------------------------------------------
-RaycastHit2D Physics2D::Raycast(const Vec2& origin, const Vec2& direction, float distance, std::uint32_t mask) {
+RaycastHit2D Physics2D::Raycast(const Vec2& origin, const Vec2& direction, float distance,
+                                std::uint32_t mask) {
     Physics2D* p = Current();
     return p ? p->CastRay(origin, direction, distance, mask) : RaycastHit2D{};
 }
@@ -258,7 +262,8 @@ std::vector<RaycastHit2D> Physics2D::CastRayAll(const Vec2& origin, const Vec2& 
             Impl* m;
             std::uint32_t mask;
             std::function<void(b2Fixture*, const b2Vec2&, const b2Vec2&, float)> report;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
                 ColliderRec* rec = RecOf(f);
                 if (!rec || !m->LayerInMask(*rec->collider, mask)) return -1.f;
                 report(f, point, normal, fraction);
@@ -288,7 +293,8 @@ std::vector<RaycastHit2D> Physics2D::CastRayAll(const Vec2& origin, const Vec2& 
     return sorted;
 }
 
-RaycastHit2D Physics2D::CastRay(const Vec2& origin, const Vec2& direction, float distance, std::uint32_t mask) {
+RaycastHit2D Physics2D::CastRay(const Vec2& origin, const Vec2& direction, float distance,
+                                std::uint32_t mask) {
     auto all = CastRayAll(origin, direction, distance, mask);
     return all.empty() ? RaycastHit2D{} : all.front();
 }
@@ -338,7 +344,8 @@ std::vector<std::pair<Collider2D*, std::uint32_t>> Impl::CollidersAt(const b2Vec
     for (b2Fixture* f : cb.found) {
         ColliderRec* rec = RecOf(f);
         if (!rec || !LayerInMask(*rec->collider, mask)) continue;
-        if (std::any_of(list.begin(), list.end(), [&](const Found& x) { return x.c == rec->collider; })) continue;
+        if (std::any_of(list.begin(), list.end(), [&](const Found& x) { return x.c == rec->collider; }))
+            continue;
         list.push_back({rec->collider, rec->id, rec->collider->transform().position().z});
     }
     std::sort(list.begin(), list.end(), [](const Found& a, const Found& b) {

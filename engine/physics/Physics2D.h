@@ -62,7 +62,8 @@ class Physics2D final : public System {
                                 std::uint32_t layerMask = kAllLayers);
     // Every hit, nearest first (each collider once).
     static std::vector<RaycastHit2D> RaycastAll(const Vec2& origin, const Vec2& direction,
-                                                float distance = kInfinity, std::uint32_t layerMask = kAllLayers);
+                                                float distance = kInfinity,
+                                                std::uint32_t layerMask = kAllLayers);
     static Collider2D* OverlapPoint(const Vec2& point, std::uint32_t layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapPointAll(const Vec2& point, std::uint32_t layerMask = kAllLayers);
 
@@ -79,8 +80,8 @@ class Physics2D final : public System {
     // --- the same on this world ---
     RaycastHit2D CastRay(const Vec2& origin, const Vec2& direction, float distance = kInfinity,
                          std::uint32_t layerMask = kAllLayers);
-    std::vector<RaycastHit2D> CastRayAll(const Vec2& origin, const Vec2& direction, float distance = kInfinity,
-                                         std::uint32_t layerMask = kAllLayers);
+    std::vector<RaycastHit2D> CastRayAll(const Vec2& origin, const Vec2& direction,
+                                         float distance = kInfinity, std::uint32_t layerMask = kAllLayers);
     Collider2D* FindOverlapPoint(const Vec2& point, std::uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> FindOverlapPointAll(const Vec2& point, std::uint32_t layerMask = kAllLayers);
     bool autoSimulate() const;

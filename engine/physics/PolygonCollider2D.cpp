@@ -16,7 +16,8 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
 
 bool PolygonCollider2D::BuildShape(physics_detail::ShapeBuilder& b) const {
     if (points_.size() < 3) {
-        Log::Error("PolygonCollider2D on '" + gameObject().Path() + "': a polygon needs at least three points");
+        Log::Error("PolygonCollider2D on '" + gameObject().Path() +
+                   "': a polygon needs at least three points");
         return false;
     }
     b.kind = physics_detail::ShapeBuilder::Kind::Polygon;

@@ -42,6 +42,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == bodyType_) return;
     bodyType_ = type;
     if (!rec_->body) return;
+    ++rec_->impl->epoch;  // Box2D drops the body's contacts
     rec_->body->SetType(BodyTypeOf(type));
     rec_->impl->ApplyMass(*rec_);
     rec_->body->SetAwake(true);
@@ -49,7 +50,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 
 void Rigidbody2D::SetSimulated(bool simulated) {
     simulated_ = simulated;
-    if (rec_->body) rec_->body->SetEnabled(simulated);
+    if (!rec_->body) return;
+    ++rec_->impl->epoch;
+    rec_->body->SetEnabled(simulated);
 }
 
 void Rigidbody2D::SetUseFullKinematicContacts(bool on) {

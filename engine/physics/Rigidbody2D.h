@@ -12,7 +12,7 @@ class Physics2D;
 namespace physics_detail {
 struct BodyRec;
 struct Impl;
-}
+}  // namespace physics_detail
 
 // A 2D rigid body on its object. Colliders on this object and on descendants without a body of
 // their own belong to it. The body exists while the component is enabled and its object active;

@@ -69,16 +69,17 @@ TEST_P(PairMatrix, ReportsContactsForTheRightPairs) {
     }
     // Full kinematic contacts never push anything.
     if (c.a == Body::Kinematic) {
-
         EXPECT_EQ(Pos(a), kinematicStart);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyTypes, PairMatrix, ::testing::Combine(::testing::ValuesIn(kPairs), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(BodyTypes, PairMatrix,
+                         ::testing::Combine(::testing::ValuesIn(kPairs), ::testing::Bool()),
                          [](const auto& param) {
                              const PairCase& c = std::get<0>(param.param);
-                             std::string n = std::string(Name(c.a)) + (c.fullA ? "Full" : "") + "_" + Name(c.b) +
-                                             (c.fullB ? "Full" : "") + (std::get<1>(param.param) ? "_trigger" : "_solid");
+                             std::string n = std::string(Name(c.a)) + (c.fullA ? "Full" : "") + "_" +
+                                             Name(c.b) + (c.fullB ? "Full" : "") +
+                                             (std::get<1>(param.param) ? "_trigger" : "_solid");
                              return n;
                          });
 
@@ -103,7 +104,15 @@ TEST_F(PhysicsTest, BallThroughTriggerGetsEnterStaysThenOneExit) {
     EXPECT_NEAR(static_cast<int>(Rec(ball).log.size()), 8, 2);
 }
 
-enum class Ending { DisableMine, DisableTheirs, DeactivateMine, DestroyMine, DestroyMineImmediate, LayerToGhost, Unsimulate };
+enum class Ending {
+    DisableMine,
+    DisableTheirs,
+    DeactivateMine,
+    DestroyMine,
+    DestroyMineImmediate,
+    LayerToGhost,
+    Unsimulate
+};
 
 struct EndCase {
     const char* name;
@@ -150,7 +159,6 @@ TEST_P(Endings, EndTheContactOnceOnBothSides) {
             break;
     }
     if (c.immediate) {
-
         EXPECT_EQ(otherRec.Count(tx + " Mover"), 1) << "exit inside the call";
     }
     const std::size_t before = otherRec.log.size();
@@ -158,7 +166,6 @@ TEST_P(Endings, EndTheContactOnceOnBothSides) {
     EXPECT_EQ(otherRec.Count(tx + " Mover"), 1) << ::testing::PrintToString(otherRec.log);
     EXPECT_EQ(otherRec.log.back(), tx + " Mover");
     if (c.immediate) {
-
         EXPECT_EQ(otherRec.log.size(), before) << "nothing after the exit";
     }
     if (c.how != Ending::DestroyMine && c.how != Ending::DestroyMineImmediate) {

@@ -34,9 +34,12 @@ struct Recorder : Component {
         log.push_back(std::string(kind) + " " + c.gameObject->name());
         collisions.push_back(c);
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), entry));
+    }
     int CountPrefix(const std::string& kind) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](auto& s) { return s.rfind(kind, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](auto& s) { return s.rfind(kind, 0) == 0; }));
     }
 };
 

@@ -56,7 +56,6 @@ TEST_F(Rays, CastAllTable) {
         auto first = Physics2D::Raycast(c.origin, c.direction, c.distance, mask);
         EXPECT_EQ(static_cast<bool>(first), !c.expected.empty());
         if (first) {
-
             EXPECT_EQ(first.gameObject->name(), c.expected.front());
         }
         if (c.firstFraction >= 0 && !hits.empty()) {

@@ -56,11 +56,13 @@ float Cross(const Vec2& o, const Vec2& a, const Vec2& b) {
 
 // Convex hull, counter-clockwise, without collinear or near-duplicate points.
 std::vector<Vec2> Hull(std::vector<Vec2> pts) {
-    std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     const float weld = 0.5f * b2_linearSlop;
     std::vector<Vec2> unique;
     for (const Vec2& p : pts)
-        if (std::none_of(unique.begin(), unique.end(), [&](const Vec2& q) { return glm::distance(p, q) < weld; }))
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const Vec2& q) { return glm::distance(p, q) < weld; }))
             unique.push_back(p);
     if (unique.size() < 3) return {};
     std::sort(unique.begin(), unique.end(),
@@ -68,12 +70,14 @@ std::vector<Vec2> Hull(std::vector<Vec2> pts) {
     std::vector<Vec2> h(2 * unique.size());
     std::size_t k = 0;
     for (const Vec2& p : unique) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], p) <= 1e-9f) --k;
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p) <= 1e-9f)
+            --k;
         h[k++] = p;
     }
     for (std::size_t i = unique.size() - 1, t = k + 1; i-- > 0;) {
         const Vec2& p = unique[i];
-        while (k >= t && Cross(h[k - 2], h[k - 1], p) <= 1e-9f) --k;
+        while (k >= t && Cross(h[k - 2], h[k - 1], p) <= 1e-9f)
+            --k;
         h[k++] = p;
     }
     h.resize(k - 1);
@@ -127,6 +131,7 @@ void Impl::RemoveBody(BodyRec& rec) {
         bodies.pop_back();
     }
     if (rec.body) {
+        ++epoch;
         b2world.DestroyBody(rec.body);
         rec.body = nullptr;
     }
@@ -176,7 +181,8 @@ void Impl::DestroyBody(Rigidbody2D& rb) {
     rec.moveRequested = rec.rotateRequested = false;
     // Colliders still in the simulation fall back to an ancestor's body or become static.
     for (Collider2D* c : colliders)
-        if (c->rec()->active && c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying()) Bind(*c);
+        if (c->rec()->active && c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroying())
+            Bind(*c);
 }
 
 BodyRec* Impl::FindOwner(const Collider2D& c) const {
@@ -228,6 +234,7 @@ void Impl::Unbind(Collider2D& c) {
 void Impl::DestroyFixtures(Collider2D& c) {
     ColliderRec& rec = *c.rec();
     if (rec.owner) {
+        ++epoch;
         for (b2Fixture* f : rec.fixtures)
             if (rec.owner->body) rec.owner->body->DestroyFixture(f);
         std::erase(rec.owner->colliders, &c);
@@ -242,6 +249,7 @@ void Impl::BuildFixtures(Collider2D& c) {
     ColliderRec& rec = *c.rec();
     BodyRec* owner = rec.owner;
     if (!owner || !owner->body) return;
+    ++epoch;
     for (b2Fixture* f : rec.fixtures)
         owner->body->DestroyFixture(f);
     rec.fixtures.clear();
@@ -253,7 +261,8 @@ void Impl::BuildFixtures(Collider2D& c) {
     const Transform& bt = *owner->transform;
     const Vec3 bp = bt.position();
     const float ba = AngleZ(bt.rotation());
-    const Mat4 frame = glm::translate(Mat4(1.f), Vec3(bp.x, bp.y, 0)) * glm::mat4_cast(glm::angleAxis(ba, Vec3(0, 0, 1)));
+    const Mat4 frame =
+        glm::translate(Mat4(1.f), Vec3(bp.x, bp.y, 0)) * glm::mat4_cast(glm::angleAxis(ba, Vec3(0, 0, 1)));
     const Mat4 m = glm::inverse(frame) * c.transform().localToWorld();
     auto map = [&](const Vec2& p) {
         const Vec4 r = m * Vec4(p.x, p.y, 0, 1);
@@ -279,7 +288,8 @@ void Impl::BuildFixtures(Collider2D& c) {
             b2CircleShape circle;
             circle.m_p = map(shape.center);
             circle.m_radius = shape.radius * std::max(sx, sy);
-            if (!(circle.m_radius > b2_linearSlop) || !std::isfinite(circle.m_radius)) return fail("the radius is too small");
+            if (!(circle.m_radius > b2_linearSlop) || !std::isfinite(circle.m_radius))
+                return fail("the radius is too small");
             def.shape = &circle;
             rec.fixtures.push_back(owner->body->CreateFixture(&def));
             break;
@@ -497,8 +507,10 @@ void Impl::StepWorld(float dt) {
         if (rec.body->GetType() == b2_kinematicBody) {
             // Land exactly on the target (the integration is off by rounding only).
             const b2Vec2 p = rec.moveRequested ? rec.moveTarget : rec.body->GetPosition();
-            const float a = rec.rotateRequested ? rec.body->GetAngle() + std::remainder(rec.rotateTarget - rec.body->GetAngle(), 2.f * b2_pi)
-                                                : rec.body->GetAngle();
+            const float a = rec.rotateRequested
+                                ? rec.body->GetAngle() +
+                                      std::remainder(rec.rotateTarget - rec.body->GetAngle(), 2.f * b2_pi)
+                                : rec.body->GetAngle();
             rec.body->SetTransform(p, a);
         }
         rec.body->SetLinearVelocity(s.v);
@@ -523,7 +535,8 @@ void Impl::WriteBack() {
             const Vec3 old = t.position();
             t.SetPosition(Vec3(p.x, p.y, old.z));
         }
-        if (a != rec->lastAngle) t.SetRotation(glm::angleAxis(a - rec->lastAngle, Vec3(0, 0, 1)) * t.rotation());
+        if (a != rec->lastAngle)
+            t.SetRotation(glm::angleAxis(a - rec->lastAngle, Vec3(0, 0, 1)) * t.rotation());
         rec->lastPosition = p;
         rec->lastAngle = a;
         rec->syncedVersion = ChainVersion(t);
@@ -558,7 +571,7 @@ void Impl::BeginContact(b2Contact* contact) {
     beginVelocities.push_back({PairKey(ra->id, rb->id), BodyVelocity(*b) - BodyVelocity(*a)});
 }
 
-void Impl::Touch(Collider2D& x, Collider2D& y, bool manual) {
+void Impl::Touch(Collider2D& x, Collider2D& y, bool manual, b2Contact* contact) {
     Collider2D& a = x.rec()->id < y.rec()->id ? x : y;
     Collider2D& b = &a == &x ? y : x;
     const bool trigger = a.isTrigger() || b.isTrigger();
@@ -566,8 +579,24 @@ void Impl::Touch(Collider2D& x, Collider2D& y, bool manual) {
     auto [it, inserted] = pairs.try_emplace(key);
     Pair& p = it->second;
     auto event = [&](Phase phase, bool asTrigger) {
-        events.push_back({&a, &b, a.rec()->generation, b.rec()->generation, asTrigger, manual, phase, {0, 0}, false});
+        p.eventIndex = events.size();
+        events.push_back({&a,
+                          &b,
+                          a.rec()->generation,
+                          b.rec()->generation,
+                          asTrigger,
+                          manual,
+                          phase,
+                          {0, 0},
+                          false,
+                          contact,
+                          epoch,
+                          false});
     };
+    if (!inserted && p.stamp == stamp) {
+        if (p.eventIndex < events.size()) events[p.eventIndex].multi = true;  // another fixture of the pair
+        return;
+    }
     if (inserted) {
         p.a = &a;
         p.b = &b;
@@ -575,8 +604,6 @@ void Impl::Touch(Collider2D& x, Collider2D& y, bool manual) {
         ++a.rec()->pairCount;
         ++b.rec()->pairCount;
         event(Phase::Enter, trigger);
-    } else if (p.stamp == stamp) {
-        return;  // another fixture of the same pair
     } else if (p.trigger != trigger) {
         event(Phase::Exit, p.trigger);
         event(Phase::Enter, trigger);
@@ -595,7 +622,7 @@ void Impl::CollectPairs() {
         if (!c->IsTouching()) continue;
         ColliderRec* ra = RecOf(c->GetFixtureA());
         ColliderRec* rb = RecOf(c->GetFixtureB());
-        if (ra && rb) Touch(*ra->collider, *rb->collider, false);
+        if (ra && rb) Touch(*ra->collider, *rb->collider, false, c);
     }
     FindKinematicOverlaps();
     for (auto it = pairs.begin(); it != pairs.end();) {
@@ -638,11 +665,13 @@ void Impl::FindKinematicOverlaps() {
             const ColliderRec* so = RecOf(self);
             const ColliderRec* oo = RecOf(other);
             const std::uint64_t key = PairKey(so->id, oo->id);
-            if (auto it = m->pairs.find(key); it != m->pairs.end() && it->second.stamp == m->stamp) return true;
+            if (auto it = m->pairs.find(key); it != m->pairs.end() && it->second.stamp == m->stamp)
+                return true;
             for (int32 oc = 0; oc < other->GetShape()->GetChildCount(); ++oc) {
                 if (!b2TestOverlap(self->GetAABB(child), other->GetAABB(oc))) continue;
-                if (b2TestOverlap(self->GetShape(), child, other->GetShape(), oc, sb->GetTransform(), ob->GetTransform())) {
-                    m->Touch(*so->collider, *oo->collider, true);
+                if (b2TestOverlap(self->GetShape(), child, other->GetShape(), oc, sb->GetTransform(),
+                                  ob->GetTransform())) {
+                    m->Touch(*so->collider, *oo->collider, true, nullptr);
                     break;
                 }
             }
@@ -674,8 +703,8 @@ void Impl::EndPairsOf(Collider2D& c) {
             ++it;
             continue;
         }
-        exits.push_back({p.a, p.b, p.a->rec()->generation, p.b->rec()->generation, p.trigger, p.manual, Phase::Exit,
-                         BodyVelocity(*p.b) - BodyVelocity(*p.a), true});
+        exits.push_back({p.a, p.b, p.a->rec()->generation, p.b->rec()->generation, p.trigger, p.manual,
+                         Phase::Exit, BodyVelocity(*p.b) - BodyVelocity(*p.a), true});
         --p.a->rec()->pairCount;
         --p.b->rec()->pairCount;
         it = pairs.erase(it);
@@ -710,9 +739,11 @@ bool Current(const Collider2D* c, std::uint32_t gen) {
 }
 
 template <class F>
-void ToReceivers(Collider2D& self, const std::uint32_t genSelf, Collider2D& other, std::uint32_t genOther, F&& call) {
+void ToReceivers(Collider2D& self, const std::uint32_t genSelf, Collider2D& other, std::uint32_t genOther,
+                 F&& call) {
     GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+        objects[1] = &rb->gameObject();
     for (GameObject* o : objects) {
         if (!o) continue;
         const auto& comps = o->components();
@@ -725,10 +756,13 @@ void ToReceivers(Collider2D& self, const std::uint32_t genSelf, Collider2D& othe
 }
 }  // namespace
 
-Collision2D Impl::MakeCollision(const ContactEvent& e, bool forA) {
+const Collision2D& Impl::MakeCollision(const ContactEvent& e, bool forA) {
+    const std::size_t depth = static_cast<std::size_t>(std::max(dispatchDepth, 1)) - 1;
+    while (scratch.size() <= depth)
+        scratch.push_back(std::make_unique<Collision2D>());
+    Collision2D& col = *scratch[depth];
     Collider2D& self = forA ? *e.a : *e.b;
     Collider2D& other = forA ? *e.b : *e.a;
-    Collision2D col;
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     col.gameObject = &other.gameObject();
@@ -736,8 +770,9 @@ Collision2D Impl::MakeCollision(const ContactEvent& e, bool forA) {
     col.otherRigidbody = self.attachedRigidbody();
     const b2Vec2 relAB = e.haveVelocity ? e.relativeVelocityAB : BodyVelocity(*e.b) - BodyVelocity(*e.a);
     col.relativeVelocity = forA ? FromB2(relAB) : -FromB2(relAB);
+    col.contacts.clear();
     if (e.phase != Phase::Exit) {
-        ContactPoints(*e.a, *e.b, e.manual, col.contacts);
+        ContactPoints(e, col.contacts);
         // Normals come out pointing from a to b; the receiver wants them pointing at itself.
         if (forA)
             for (ContactPoint2D& p : col.contacts)
@@ -789,8 +824,8 @@ bool Collide(b2Manifold& m, const b2Shape* sa, int32 ca, const b2Transform& xa, 
     return m.pointCount > 0;
 }
 
-void AppendManifold(const b2Manifold& m, const b2Transform& xa, float ra, const b2Transform& xb, float rb, bool flip,
-                    std::vector<ContactPoint2D>& out) {
+void AppendManifold(const b2Manifold& m, const b2Transform& xa, float ra, const b2Transform& xb, float rb,
+                    bool flip, std::vector<ContactPoint2D>& out) {
     b2WorldManifold wm;
     wm.Initialize(&m, xa, ra, xb, rb);
     for (int32 i = 0; i < m.pointCount; ++i) {
@@ -803,10 +838,21 @@ void AppendManifold(const b2Manifold& m, const b2Transform& xa, float ra, const 
 }
 }  // namespace
 
-void Impl::ContactPoints(Collider2D& a, Collider2D& b, bool manual, std::vector<ContactPoint2D>& out) {
-    ColliderRec& ra = *a.rec();
-    ColliderRec& rb = *b.rec();
-    if (!manual) {
+void Impl::ContactPoints(const ContactEvent& e, std::vector<ContactPoint2D>& out) {
+    ColliderRec& ra = *e.a->rec();
+    ColliderRec& rb = *e.b->rec();
+    auto fromContact = [&](b2Contact* c, bool aFirst) {
+        const b2Manifold* m = c->GetManifold();
+        if (m->pointCount == 0) return;
+        AppendManifold(*m, c->GetFixtureA()->GetBody()->GetTransform(),
+                       c->GetFixtureA()->GetShape()->m_radius, c->GetFixtureB()->GetBody()->GetTransform(),
+                       c->GetFixtureB()->GetShape()->m_radius, !aFirst, out);
+    };
+    if (!e.manual && e.contact && !e.multi && e.epoch == epoch) {
+        fromContact(e.contact, RecOf(e.contact->GetFixtureA()) == &ra);
+        return;
+    }
+    if (!e.manual) {
         for (b2Fixture* fa : ra.fixtures)
             for (b2ContactEdge* ce = fa->GetBody()->GetContactList(); ce; ce = ce->next) {
                 b2Contact* c = ce->contact;
@@ -815,11 +861,7 @@ void Impl::ContactPoints(Collider2D& a, Collider2D& b, bool manual, std::vector<
                 if (!aFirst && c->GetFixtureB() != fa) continue;
                 b2Fixture* fb = aFirst ? c->GetFixtureB() : c->GetFixtureA();
                 if (RecOf(fb) != &rb) continue;
-                const b2Manifold* m = c->GetManifold();
-                if (m->pointCount == 0) continue;
-                AppendManifold(*m, c->GetFixtureA()->GetBody()->GetTransform(), c->GetFixtureA()->GetShape()->m_radius,
-                               c->GetFixtureB()->GetBody()->GetTransform(), c->GetFixtureB()->GetShape()->m_radius, !aFirst,
-                               out);
+                fromContact(c, aFirst);
             }
         return;
     }
@@ -833,9 +875,11 @@ void Impl::ContactPoints(Collider2D& a, Collider2D& b, bool manual, std::vector<
                     const b2Transform& xb = fb->GetBody()->GetTransform();
                     if (!Collide(m, fa->GetShape(), i, xa, fb->GetShape(), j, xb, swapped)) continue;
                     if (swapped)
-                        AppendManifold(m, xb, fb->GetShape()->m_radius, xa, fa->GetShape()->m_radius, true, out);
+                        AppendManifold(m, xb, fb->GetShape()->m_radius, xa, fa->GetShape()->m_radius, true,
+                                       out);
                     else
-                        AppendManifold(m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius, false, out);
+                        AppendManifold(m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius, false,
+                                       out);
                 }
 }
 
@@ -863,7 +907,7 @@ void Impl::DispatchOne(const ContactEvent& e) {
                 }
             });
         } else {
-            const Collision2D col = MakeCollision(e, forA);
+            const Collision2D& col = MakeCollision(e, forA);
             ToReceivers(self, gs, other, go, [&](Component& c) {
                 switch (e.phase) {
                     case Phase::Enter:

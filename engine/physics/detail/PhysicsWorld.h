@@ -61,8 +61,8 @@ struct ColliderRec {
     std::uint32_t generation = 0;  // changes whenever the collider leaves the simulation
     std::vector<b2Fixture*> fixtures;
     BodyRec* owner = nullptr;
-    std::unique_ptr<BodyRec> ownBody;  // the implicit static body, when no Rigidbody2D owns it
-    std::uint64_t relativeVersion = 0; // chain version between the collider and its body's transform
+    std::unique_ptr<BodyRec> ownBody;   // the implicit static body, when no Rigidbody2D owns it
+    std::uint64_t relativeVersion = 0;  // chain version between the collider and its body's transform
     int pairCount = 0;
     bool active = false;  // between the collider's enable and disable hooks
 };
@@ -78,7 +78,8 @@ struct Pair {
     Collider2D* b = nullptr;
     std::uint32_t stamp = 0;
     bool trigger = false;
-    bool manual = false;  // found by the engine's own overlap test (no Box2D contact)
+    bool manual = false;         // found by the engine's own overlap test (no Box2D contact)
+    std::size_t eventIndex = 0;  // this step's event for the pair
 };
 
 enum class Phase { Enter, Stay, Exit };
@@ -92,6 +93,11 @@ struct ContactEvent {
     Phase phase;
     b2Vec2 relativeVelocityAB;  // velocity of b minus a
     bool haveVelocity;
+    // The Box2D contact found for the pair, usable while no fixture, body or contact has been
+    // destroyed since (epoch unchanged) and the pair has no second contact (multi).
+    b2Contact* contact = nullptr;
+    std::uint64_t epoch = 0;
+    bool multi = false;
 };
 
 struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
@@ -114,6 +120,8 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     bool stepping = false;
     int dispatchDepth = 0;
     std::vector<ContactEvent> events;
+    std::uint64_t epoch = 0;  // bumped whenever Box2D contacts may have been destroyed
+    std::vector<std::unique_ptr<Collision2D>> scratch;  // one record per dispatch depth
     struct BeginVelocity {
         std::uint64_t key;
         b2Vec2 relativeVelocityAB;
@@ -144,13 +152,13 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     void StepWorld(float dt);
     void WriteBack();
     void CollectPairs();
-    void Touch(Collider2D& a, Collider2D& b, bool manual);
+    void Touch(Collider2D& a, Collider2D& b, bool manual, b2Contact* contact);
     void FindKinematicOverlaps();
     void Dispatch(std::vector<ContactEvent>& list);
     void DispatchOne(const ContactEvent& e);
     void EndPairsOf(Collider2D& c);
-    Collision2D MakeCollision(const ContactEvent& e, bool forA);
-    void ContactPoints(Collider2D& a, Collider2D& b, bool manual, std::vector<ContactPoint2D>& out);
+    const Collision2D& MakeCollision(const ContactEvent& e, bool forA);
+    void ContactPoints(const ContactEvent& e, std::vector<ContactPoint2D>& out);
 
     // --- queries ---
     bool LayerInMask(const Collider2D& c, std::uint32_t mask) const;
