@@ -66,21 +66,33 @@ def main():
     write_png("assets/Sprites/Tests/Gems.png", size * 2, size * 2, sheet)
 
     rnd = random.Random(7)
-    n = 16
-    grid = [[rnd.random() for _ in range(n + 1)] for _ in range(n + 1)]
+
+    def octave(n):
+        grid = [[rnd.random() for _ in range(n + 1)] for _ in range(n + 1)]
+        for row in grid:  # tile seamlessly
+            row[n] = row[0]
+        grid[n] = grid[0][:]
+
+        def sample(u, v):
+            fx, fy = u * n, v * n
+            ix, iy = min(int(fx), n - 1), min(int(fy), n - 1)
+            tx, ty = fx - ix, fy - iy
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = grid[iy][ix] + (grid[iy][ix + 1] - grid[iy][ix]) * tx
+            b = grid[iy + 1][ix] + (grid[iy + 1][ix + 1] - grid[iy + 1][ix]) * tx
+            return a + (b - a) * ty
+        return sample
+
+    coarse, fine, finer = octave(4), octave(9), octave(23)
     w = 128
     noise = []
     for y in range(w):
         row = []
         for x in range(w):
-            fx, fy = x / w * n, y / w * n
-            ix, iy = int(fx), int(fy)
-            tx, ty = fx - ix, fy - iy
-            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
-            a = grid[iy][ix] + (grid[iy][ix + 1] - grid[iy][ix]) * tx
-            b = grid[iy + 1][ix] + (grid[iy + 1][ix + 1] - grid[iy + 1][ix]) * tx
-            v = int(round(clamp(a + (b - a) * ty) * 255))
-            row.append((v, v, v, 255))
+            u, v = (x + 0.5) / w, (y + 0.5) / w
+            n = coarse(u, v) * 0.55 + fine(u, v) * 0.3 + finer(u, v) * 0.15
+            val = int(round(clamp((n - 0.2) / 0.6) * 255))
+            row.append((val, val, val, 255))
         noise.append(row)
     write_png("assets/Textures/Tests/DissolveNoise.png", w, w, noise)
 

@@ -156,9 +156,18 @@ void ApplyDissolve(Image& img, float amount, const Image* noise, bool edge, cons
             const float u = (x + 0.5f) / img.width, v = (y + 0.5f) / img.height;
             float n;
             if (useTex) {
-                const int nx = std::min(noise->width - 1, static_cast<int>(u * noise->width));
-                const int ny = std::min(noise->height - 1, static_cast<int>(v * noise->height));
-                n = ((noise->At(nx, ny) >> 16) & 255) / 255.f;
+                // Bilinear, so a small noise picture stretched over a big shape stays smooth.
+                const float fx = u * noise->width - 0.5f, fy = v * noise->height - 0.5f;
+                const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                const float tx = fx - ix, ty = fy - iy;
+                auto red = [&](int sx, int sy) {
+                    sx = std::clamp(sx, 0, noise->width - 1);
+                    sy = std::clamp(sy, 0, noise->height - 1);
+                    return ((noise->At(sx, sy) >> 16) & 255) / 255.f;
+                };
+                const float top = red(ix, iy) + (red(ix + 1, iy) - red(ix, iy)) * tx;
+                const float bottom = red(ix, iy + 1) + (red(ix + 1, iy + 1) - red(ix, iy + 1)) * tx;
+                n = top + (bottom - top) * ty;
             } else {
                 n = DissolveNoise(u, v);
             }
