@@ -28,7 +28,7 @@ Rect RenderContext::worldView() const {
 }
 
 void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect& local, const Vec4& uv,
-                             const Color& color) {
+                             const Color& color, bool exact) {
     if (color.a <= 0) return;
     SDL_Renderer* r = device_.sdl();
     const Vec2 p0 = m({local.x, local.y});
@@ -38,9 +38,15 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
         // here, each on its own, so that placement errors stay under half a pixel (SDL would
         // truncate position and size separately).
         const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
-        const int x1 = static_cast<int>(std::lround(std::max(p0.x, p2.x)));
+        int x1 = static_cast<int>(std::lround(std::max(p0.x, p2.x)));
         const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
-        const int y1 = static_cast<int>(std::lround(std::max(p0.y, p2.y)));
+        int y1 = static_cast<int>(std::lround(std::max(p0.y, p2.y)));
+        if (exact && texture) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            x1 = x0 + tw;
+            y1 = y0 + th;
+        }
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         const SDL_Color c = ToSdl(color);
@@ -97,6 +103,14 @@ void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVe
 
 void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& color) {
     if (radius <= 0.05f || color.a <= 0) return;
+    const int whole = static_cast<int>(std::lround(radius));
+    if (whole >= 1 && whole <= RenderSystem::kExactDiscMax) {
+        // A disc made for this radius, blitted 1:1.
+        SDL_Texture* t = system_.SoftDisc(device_, whole);
+        const float half = whole + 1.f;
+        DrawQuad(t, Affine2{}, {c.x - half, c.y - half, half * 2, half * 2}, {0, 0, 1, 1}, color, true);
+        return;
+    }
     SDL_Texture* t = system_.SoftCircle(device_, radius);
     DrawQuad(t, Affine2{}, {c.x - radius, c.y - radius, radius * 2, radius * 2}, {0, 0, 1, 1}, color);
 }

@@ -52,8 +52,10 @@ class RenderContext {
 
     // A textured quad: the local rectangle `local` mapped through toPixels, texture coordinates
     // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour.
+    // With `exact`, an unrotated quad is drawn at the texture's own pixel size (a 1:1 blit, much
+    // cheaper than a scaled one in software), placed at the rounded corner.
     void DrawQuad(SDL_Texture* texture, const Affine2& toPixels, const Rect& local, const Vec4& uv,
-                  const Color& color);
+                  const Color& color, bool exact = false);
     // A triangle list in pixels.
     void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                        const std::vector<int>& indices);

@@ -18,9 +18,22 @@
 namespace engine {
 
 namespace {
-Image SoftDisc(int size) {
+Image DiscImage(int size) {
     Image img(size, size);
     const float c = size * 0.5f, r = c - 1.f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
+            img.At(x, y) = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) | 0xffffffu;
+        }
+    return img;
+}
+
+Image DiscOfRadius(int r) {
+    const int size = 2 * r + 2;
+    Image img(size, size);
+    const float c = size * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
@@ -50,6 +63,8 @@ RenderSystem::~RenderSystem() {
     for (auto& t : softCircles_)
         t.Reset();
     softEdge_.Reset();
+    for (auto& t : exactDiscs_)
+        t.Reset();
     device_.reset();
 }
 
@@ -156,7 +171,14 @@ SDL_Texture* RenderSystem::SoftCircle(RenderDevice& device, float radiusPx) {
         ++i;
     GpuTexture& t = softCircles_[i];
     if (SDL_Texture* s = t.Get(device)) return s;
-    return t.Upload(device, SoftDisc(16 << i));
+    return t.Upload(device, DiscImage(16 << i));
+}
+
+SDL_Texture* RenderSystem::SoftDisc(RenderDevice& device, int radiusPx) {
+    radiusPx = std::clamp(radiusPx, 1, kExactDiscMax);
+    GpuTexture& t = exactDiscs_[radiusPx];
+    if (SDL_Texture* s = t.Get(device)) return s;
+    return t.Upload(device, DiscOfRadius(radiusPx));
 }
 
 SDL_Texture* RenderSystem::SoftEdge(RenderDevice& device) {
@@ -222,9 +244,17 @@ void RenderSystem::DrawCameras(World& world) {
     screen_.width = d.width();
     screen_.height = d.height();
     drawn_ = 0;
+    // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
+    // clear is a measurable part of a software frame).
+    const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {
+        return !c->targetTexture && c->clearFlags == CameraClear::SolidColor &&
+               c->GetComponent<CameraEffect>() == nullptr;
+    });
     d.SetTarget(nullptr);
-    SDL_SetRenderDrawColor(d.sdl(), 0, 0, 0, 255);
-    SDL_RenderClear(d.sdl());
+    if (!covered) {
+        SDL_SetRenderDrawColor(d.sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(d.sdl());
+    }
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : order)

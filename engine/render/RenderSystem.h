@@ -60,6 +60,9 @@ class RenderSystem : public System {
     // Shared soft textures for antialiased discs (chosen near the drawn radius) and strips.
     SDL_Texture* SoftCircle(RenderDevice& device, float radiusPx);
     SDL_Texture* SoftEdge(RenderDevice& device);
+    // A disc of exactly this pixel radius in a (2r + 2)-pixel square, for 1:1 blits.
+    SDL_Texture* SoftDisc(RenderDevice& device, int radiusPx);
+    static constexpr int kExactDiscMax = 96;
 
     // Temporary render textures for camera effects.
     RenderTexture* GetTemporary(int width, int height);
@@ -89,6 +92,7 @@ class RenderSystem : public System {
     static constexpr int kSoftSizes = 4;  // 16, 32, 64, 128 px discs
     GpuTexture softCircles_[kSoftSizes];
     GpuTexture softEdge_;
+    GpuTexture exactDiscs_[kExactDiscMax + 1];
 
     struct Temp {
         std::unique_ptr<RenderTexture> texture;

@@ -86,16 +86,17 @@ float ShapeStyle::Distance(const Vec2& p) const {
     return 1e9f;
 }
 
-Image BakeShape(const ShapeStyle& s, float ppu, Rect& area) {
+Image BakeShape(const ShapeStyle& s, Vec2 ppu, Rect& area) {
     const Rect b = s.Bounds();
-    const float pixel = 1.f / ppu;
+    const float pixelX = 1.f / ppu.x, pixelY = 1.f / ppu.y;
+    const float pixel = std::min(pixelX, pixelY);
     const float edge = std::max(pixel, s.softness);
-    const float margin = edge + 2 * pixel;
-    area = {b.x - margin, b.y - margin, b.width + 2 * margin, b.height + 2 * margin};
-    const int w = std::max(1, static_cast<int>(std::ceil(area.width * ppu)));
-    const int h = std::max(1, static_cast<int>(std::ceil(area.height * ppu)));
-    area.width = w * pixel;
-    area.height = h * pixel;
+    const float marginX = edge + 2 * pixelX, marginY = edge + 2 * pixelY;
+    area = {b.x - marginX, b.y - marginY, b.width + 2 * marginX, b.height + 2 * marginY};
+    const int w = std::max(1, static_cast<int>(std::ceil(area.width * ppu.x)));
+    const int h = std::max(1, static_cast<int>(std::ceil(area.height * ppu.y)));
+    area.width = w * pixelX;
+    area.height = h * pixelY;
     Image img(w, h);
 
     float angle = glm::radians(s.gradientAngle);
@@ -109,9 +110,9 @@ Image BakeShape(const ShapeStyle& s, float ppu, Rect& area) {
 
     for (int y = 0; y < h; ++y) {
         // Row 0 is the top of the picture: the largest local y.
-        const float ly = area.y + area.height - (y + 0.5f) * pixel;
+        const float ly = area.y + area.height - (y + 0.5f) * pixelY;
         for (int x = 0; x < w; ++x) {
-            const Vec2 p(area.x + (x + 0.5f) * pixel, ly);
+            const Vec2 p(area.x + (x + 0.5f) * pixelX, ly);
             const float d = s.Distance(p);
             const float outer = Clamp01(0.5f - d / edge);
             if (outer <= 0) continue;

@@ -40,9 +40,9 @@ struct ShapeStyle {
     float Distance(const Vec2& p) const;
 };
 
-// Rasterises the shape with distance-based antialiasing at `pixelsPerUnit`; `area` receives the
-// local rectangle the image covers (bounds plus the soft margin).
-Image BakeShape(const ShapeStyle& style, float pixelsPerUnit, Rect& area);
+// Rasterises the shape with distance-based antialiasing at the given pixels per unit along x and
+// y; `area` receives the local rectangle the image covers (bounds plus the soft margin).
+Image BakeShape(const ShapeStyle& style, Vec2 pixelsPerUnit, Rect& area);
 
 // Alpha cut of a dissolve: pixels whose noise value lies below `amount` vanish; a narrow band
 // above it takes `edgeColor` when `edge` is set. amount <= 0 leaves the image whole, >= 1 clears it.

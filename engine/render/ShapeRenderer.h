@@ -7,8 +7,10 @@ namespace engine {
 
 // A vector shape (rectangle, rounded rectangle, circle, capsule, polygon) with fill, linear
 // gradient, outline and soft edge. The shape is rasterised once into a texture at the pixel size
-// it appears at and then drawn as one quad; it is rasterised again only when its look or its
-// on-screen scale (in quarter-octave steps) changes. Tint and dissolve do not re-rasterise.
+// it appears at and then drawn as one quad (1:1, the cheap case for the software backend); it is
+// rasterised again only when its look or its on-screen size changes. While the size keeps changing
+// (a pulse, a zoom) it is rasterised at quarter-octave steps and scaled, and once the size has held
+// still for a moment it is rasterised at its exact size again. Tint and dissolve never re-rasterise.
 class ShapeRenderer : public Renderer {
   public:
     ShapeStyle style;
@@ -36,7 +38,9 @@ class ShapeRenderer : public Renderer {
 
   private:
     ShapeStyle baked_;
-    float bakedScale_ = 0;
+    Vec2 bakedScale_{0};
+    Vec2 lastScale_{0};
+    int unsettledDraws_ = 0;
     Rect area_;
     Image image_;
     GpuTexture gpu_;
