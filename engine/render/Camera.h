@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+class Graphics;
+
+enum class CameraClear { SolidColor, Nothing };
+ENGINE_ENUM_NAMES(CameraClear, {"SolidColor", CameraClear::SolidColor}, {"Nothing", CameraClear::Nothing})
+
+// An orthographic view of the world: centred on the object's x/y, `orthographicSize` units from
+// the centre to the top edge, drawing the renderers whose layer is in `cullingMask` into
+// `targetTexture` or, without one, onto the screen. Cameras draw in ascending `depth`.
+//
+// Camera effects (CameraEffect components on the same object, in attachment order) receive the
+// camera's picture and write the next one; the last writes the camera's target.
+class Camera : public Component {
+  public:
+    float orthographicSize = 5;
+    Color backgroundColor = Color(0.16f, 0.18f, 0.25f, 1);
+    CameraClear clearFlags = CameraClear::SolidColor;
+    std::uint32_t cullingMask = 0xffffffffu;
+    // Layers that pointer events are hit-tested against.
+    std::uint32_t eventMask = 0xffffffffu;
+    float depth = 0;
+    RenderTextureRef targetTexture;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("orthographicSize", orthographicSize);
+        v("backgroundColor", backgroundColor);
+        v("clearFlags", clearFlags);
+        v("cullingMask", cullingMask);
+        v("eventMask", eventMask);
+        v("depth", depth);
+        v("targetTexture", targetTexture);
+    }
+
+    // The camera drawing to the screen with the lowest depth (tag "MainCamera" preferred).
+    static Camera* main();
+
+    // Size of what the camera draws into, in pixels.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    float pixelsPerUnit() const { return pixelHeight() / (2.f * orthographicSize); }
+    // Screen pixels (origin top left, y down) to world units and back; z is kept from the camera.
+    Vec3 ScreenToWorldPoint(const Vec2& screen) const;
+    Vec2 WorldToScreenPoint(const Vec3& world) const;
+    bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// A hook on a camera that turns the camera's picture (source) into the destination, using
+// Graphics for blits and temporary render textures.
+class CameraEffect : public Component {
+  public:
+    virtual void OnRenderImage(Graphics& graphics, RenderTexture& source, RenderTexture& destination) = 0;
+};
+
+}  // namespace engine

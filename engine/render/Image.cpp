@@ -1,0 +1,103 @@
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+// stb is compiled here with internal linkage so that another module may compile its own copy.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow=local"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include "stb_image.h"
+#include "stb_image_write.h"
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+std::uint32_t PackColor(const Color& c) {
+    auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+}
+
+Color UnpackColor(std::uint32_t p) {
+    return Color(((p >> 16) & 255) / 255.f, ((p >> 8) & 255) / 255.f, (p & 255) / 255.f, (p >> 24) / 255.f);
+}
+
+Color Image::ColorAt(int x, int y) const {
+    return UnpackColor(At(x, y));
+}
+
+namespace {
+bool FromRgba(unsigned char* data, int w, int h, Image& out) {
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(std::size_t(w) * h);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const unsigned char* p = data + i * 4;
+        out.pixels[i] =
+            (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(data);
+    return true;
+}
+}  // namespace
+
+bool Image::LoadPng(const std::string& file, Image& out, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (error) *error = "image '" + file + "' does not exist";
+        return false;
+    }
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!FromRgba(data, w, h, out)) {
+        if (error) *error = "image '" + file + "' cannot be decoded: " + stbi_failure_reason();
+        return false;
+    }
+    return true;
+}
+
+bool Image::LoadPngFromMemory(const void* bytes, std::size_t size, Image& out, std::string* error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data =
+        stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n, 4);
+    if (!FromRgba(data, w, h, out)) {
+        if (error) *error = std::string("image data cannot be decoded: ") + stbi_failure_reason();
+        return false;
+    }
+    return true;
+}
+
+bool Image::SavePng(const std::string& file, std::string* error) const {
+    if (empty()) {
+        if (error) *error = "cannot write an empty image to '" + file + "'";
+        return false;
+    }
+    std::vector<unsigned char> rgba(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        rgba[i * 4 + 0] = (p >> 16) & 255;
+        rgba[i * 4 + 1] = (p >> 8) & 255;
+        rgba[i * 4 + 2] = p & 255;
+        rgba[i * 4 + 3] = p >> 24;
+    }
+    std::error_code ec;
+    const auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

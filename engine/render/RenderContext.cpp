@@ -1,0 +1,164 @@
+#include "engine/render/RenderContext.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+SDL_Color ToSdl(const Color& c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+}  // namespace
+
+Rect RenderContext::worldView() const {
+    // Inverse of the view map for an unrotated orthographic camera.
+    const float sx = view_.a, sy = view_.d;
+    const float x0 = (0 - view_.tx) / sx, x1 = (w_ - view_.tx) / sx;
+    const float y0 = (0 - view_.ty) / sy, y1 = (h_ - view_.ty) / sy;
+    return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect& local, const Vec4& uv,
+                             const Color& color, bool exact) {
+    if (color.a <= 0) return;
+    SDL_Renderer* r = device_.sdl();
+    const Vec2 p0 = m({local.x, local.y});
+    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    if (m.AxisAligned()) {
+        // The fast path: a (scaled) blit or a rectangle fill. Edges are rounded to whole pixels
+        // here, each on its own, so that placement errors stay under half a pixel (SDL would
+        // truncate position and size separately).
+        const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
+        int x1 = static_cast<int>(std::lround(std::max(p0.x, p2.x)));
+        const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
+        int y1 = static_cast<int>(std::lround(std::max(p0.y, p2.y)));
+        if (exact && texture) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            x1 = x0 + tw;
+            y1 = y0 + th;
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Color c = ToSdl(color);
+        if (!texture) {
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        float u0 = uv.x, v0 = uv.y, u1 = uv.z, v1 = uv.w;
+        int flip = SDL_FLIP_NONE;
+        // Mirrored maps or reversed coordinates become SDL flips of a plain source rectangle.
+        if ((p2.x < p0.x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((p2.y < p0.y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+        SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                     static_cast<int>(std::lround(std::min(v0, v1) * th)),
+                     std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * tw))),
+                     std::max(1, static_cast<int>(std::lround(std::fabs(v1 - v0) * th)))};
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(r, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const Vec2 p1 = m({local.x + local.width, local.y});
+    const Vec2 p3 = m({local.x, local.y + local.height});
+    // uv.y is v at local.y (the rectangle's lower edge in world terms).
+    std::vector<DrawVertex> v = {{p0, color, {uv.x, uv.y}},
+                                 {p1, color, {uv.z, uv.y}},
+                                 {p2, color, {uv.z, uv.w}},
+                                 {p3, color, {uv.x, uv.w}}};
+    DrawTriangles(texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
+                                  const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    thread_local std::vector<SDL_Vertex> sdl;
+    sdl.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        sdl[i] = {{vertices[i].position.x, vertices[i].position.y},
+                  ToSdl(vertices[i].color),
+                  {vertices[i].uv.x, vertices[i].uv.y}};
+    SDL_RenderGeometry(device_.sdl(), texture, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& color) {
+    if (radius <= 0.05f || color.a <= 0) return;
+    const int whole = static_cast<int>(std::lround(radius));
+    if (whole >= 1 && whole <= RenderSystem::kExactDiscMax) {
+        // A disc made for this radius, blitted 1:1.
+        SDL_Texture* t = system_.SoftDisc(device_, whole);
+        const float half = whole + 1.f;
+        DrawQuad(t, Affine2{}, {c.x - half, c.y - half, half * 2, half * 2}, {0, 0, 1, 1}, color, true);
+        return;
+    }
+    SDL_Texture* t = system_.SoftCircle(device_, radius);
+    DrawQuad(t, Affine2{}, {c.x - radius, c.y - radius, radius * 2, radius * 2}, {0, 0, 1, 1}, color);
+}
+
+void RenderContext::DrawStrip(const std::vector<Vec2>& pts, const std::vector<float>& widths,
+                              const std::vector<Color>& colors, bool loop) {
+    const std::size_t n = pts.size();
+    if (n < 2) return;
+    std::vector<DrawVertex> v;
+    std::vector<int> idx;
+    v.reserve(n * 2 + 2);
+    auto dir = [&](std::size_t i, std::size_t j) {
+        Vec2 d = pts[j] - pts[i];
+        const float len = glm::length(d);
+        return len > 1e-5f ? d / len : Vec2(1, 0);
+    };
+    const std::size_t count = loop ? n + 1 : n;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = k % n;
+        Vec2 tangent;
+        if (loop)
+            tangent = dir((i + n - 1) % n, i) + dir(i, (i + 1) % n);
+        else if (i == 0)
+            tangent = dir(0, 1);
+        else if (i == n - 1)
+            tangent = dir(n - 2, n - 1);
+        else
+            tangent = dir(i - 1, i) + dir(i, i + 1);
+        if (glm::length(tangent) < 1e-5f) tangent = dir(i, (i + 1) % n);
+        tangent = glm::normalize(tangent);
+        Vec2 normal(-tangent.y, tangent.x);
+        // Miter length, clamped so that sharp corners do not spike.
+        float miter = 1.f;
+        if (loop || (i > 0 && i < n - 1)) {
+            const Vec2 seg = dir(i == 0 ? n - 1 : i - 1, i);
+            const float cosHalf = std::fabs(glm::dot(normal, Vec2(-seg.y, seg.x)));
+            miter = std::min(1.f / std::max(cosHalf, 0.25f), 2.5f);
+        }
+        // One extra pixel each side carries the soft edge of the strip texture.
+        const float half = widths[i] * 0.5f * miter + 1.f;
+        v.push_back({pts[i] + normal * half, colors[i], {0.5f, 0.f}});
+        v.push_back({pts[i] - normal * half, colors[i], {0.5f, 1.f}});
+    }
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        const int a = static_cast<int>(k * 2);
+        idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    DrawTriangles(system_.SoftEdge(device_), v, idx);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Affine2.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class RenderDevice;
+class RenderSystem;
+
+// One vertex of a drawn triangle list: pixel position, colour, texture coordinate (0..1, v down).
+struct DrawVertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+// What a renderer needs to draw itself during one camera's pass: the device, the map from world
+// units to the target's pixels, and shared soft textures for cheap antialiased edges.
+//
+// Speed note: SDL's software renderer turns axis-aligned quads of one colour into plain (scaled)
+// blits, its fast path; everything else goes through its slower triangle filler. Renderers prefer
+// textured quads (baked shapes, soft circles) and keep triangle lists for lines, trails and rotated
+// pieces.
+class RenderContext {
+  public:
+    RenderContext(RenderDevice& device, RenderSystem& system, const Camera* camera, Affine2 view,
+                  float pixelsPerUnit, int width, int height)
+        : device_(device),
+          system_(system),
+          camera_(camera),
+          view_(view),
+          ppu_(pixelsPerUnit),
+          w_(width),
+          h_(height) {}
+
+    RenderDevice& device() const { return device_; }
+    RenderSystem& system() const { return system_; }
+    const Camera* camera() const { return camera_; }
+    const Affine2& view() const { return view_; }
+    float pixelsPerUnit() const { return ppu_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // The camera's view rectangle in world units (for culling).
+    Rect worldView() const;
+
+    // A textured quad: the local rectangle `local` mapped through toPixels, texture coordinates
+    // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour.
+    // With `exact`, an unrotated quad is drawn at the texture's own pixel size (a 1:1 blit, much
+    // cheaper than a scaled one in software), placed at the rounded corner.
+    void DrawQuad(SDL_Texture* texture, const Affine2& toPixels, const Rect& local, const Vec4& uv,
+                  const Color& color, bool exact = false);
+    // A triangle list in pixels.
+    void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
+                       const std::vector<int>& indices);
+    // An antialiased disc of the given pixel centre and radius.
+    void DrawSoftCircle(const Vec2& centrePx, float radiusPx, const Color& color);
+    // A polyline in pixels with soft edges; per-point widths (pixels) and colours.
+    void DrawStrip(const std::vector<Vec2>& points, const std::vector<float>& widths,
+                   const std::vector<Color>& colors, bool loop);
+
+  private:
+    RenderDevice& device_;
+    RenderSystem& system_;
+    const Camera* camera_;
+    Affine2 view_;
+    float ppu_;
+    int w_, h_;
+    std::vector<float> scratchXY_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+// The drawing seam. Both backends are an SDL_Renderer, so every renderer component draws through
+// the same calls and the two give the same picture: a window renderer (accelerated when the machine
+// offers it) and an offscreen software renderer on a memory surface for headless runs.
+//
+// Device textures belong to one SDL_Renderer. Each renderer the device makes gets a fresh
+// generation number; a GpuTexture remembers the generation it was made under and is re-created
+// (never used or freed) when that generation is gone, such as after a software resize.
+class RenderDevice {
+  public:
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // The offscreen backend: works with no window and no video driver.
+    static std::unique_ptr<RenderDevice> CreateSoftware(int width, int height);
+    // A renderer on a window the caller made (and keeps owning).
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window);
+    // Makes a window of its own (owned by the device) and a renderer on it; nullptr (error
+    // logged) when no window can be made.
+    static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    std::uint64_t generation() const { return generation_; }
+    static bool IsLive(std::uint64_t generation);
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual bool accelerated() const = 0;
+    // Changes the size of the picture (the window's or the offscreen surface's).
+    virtual bool Resize(int width, int height) = 0;
+    // Shows the finished picture (window) or does nothing (offscreen).
+    virtual void Present() {}
+
+    // nullptr draws to the back buffer.
+    void SetTarget(SDL_Texture* target);
+    // The pixels of the current target.
+    bool ReadPixels(Image& out);
+
+  protected:
+    RenderDevice() = default;
+    // Adopts a renderer (nullptr allowed) under a new generation.
+    void Adopt(SDL_Renderer* renderer);
+    void Release();
+
+  private:
+    SDL_Renderer* renderer_ = nullptr;
+    std::uint64_t generation_ = 0;
+};
+
+// A device texture that knows which renderer generation it belongs to.
+class GpuTexture {
+  public:
+    GpuTexture() = default;
+    ~GpuTexture() { Reset(); }
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    // The texture when it is valid on this device, else nullptr.
+    SDL_Texture* Get(const RenderDevice& device) const;
+    // A static texture holding the image (blending on).
+    SDL_Texture* Upload(RenderDevice& device, const Image& image);
+    // A render target of this size (re-made when the size changes).
+    SDL_Texture* Target(RenderDevice& device, int width, int height);
+    void Reset();
+
+  private:
+    SDL_Texture* texture_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int width_ = 0, height_ = 0;
+    bool target_ = false;
+};
+
+}  // namespace engine

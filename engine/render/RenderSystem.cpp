@@ -1,0 +1,343 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+Image DiscImage(int size) {
+    Image img(size, size);
+    const float c = size * 0.5f, r = c - 1.f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
+            img.At(x, y) = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) | 0xffffffu;
+        }
+    return img;
+}
+
+Image DiscOfRadius(int r) {
+    const int size = 2 * r + 2;
+    Image img(size, size);
+    const float c = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
+            img.At(x, y) = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) | 0xffffffu;
+        }
+    return img;
+}
+
+Image SoftEdgeImage() {
+    constexpr int kH = 32;
+    Image img(4, kH);
+    for (int y = 0; y < kH; ++y) {
+        const float edge = std::min(y + 0.5f, kH - y - 0.5f);
+        const float a = std::clamp(edge / 3.f, 0.f, 1.f);
+        for (int x = 0; x < 4; ++x)
+            img.At(x, y) = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) | 0xffffffu;
+    }
+    return img;
+}
+}  // namespace
+
+RenderSystem::RenderSystem() : screen_(0, 0) {}
+RenderSystem::~RenderSystem() {
+    // Device textures go with the device; drop the handles first so none outlives it.
+    temps_.clear();
+    for (auto& t : softCircles_)
+        t.Reset();
+    softEdge_.Reset();
+    for (auto& t : exactDiscs_)
+        t.Reset();
+    device_.reset();
+}
+
+void RenderSystem::ReadSettings(World& world) {
+    if (settingsRead_) return;
+    settingsRead_ = true;
+    const auto& raw = world.settings().raw;
+    auto it = raw.find("rendering");
+    if (it == raw.end() || !it->is_object()) return;
+    const auto& r = *it;
+    if (auto l = r.find("sortingLayers"); l != r.end() && l->is_array()) {
+        sortingLayers_.clear();
+        for (const auto& n : *l)
+            if (n.is_string()) sortingLayers_.push_back(n.get<std::string>());
+        if (std::find(sortingLayers_.begin(), sortingLayers_.end(), "Default") == sortingLayers_.end())
+            sortingLayers_.insert(sortingLayers_.begin(), "Default");
+    }
+    if (explicitSize_) return;  // SetResolution wins over the settings file
+    if (r.contains("screenWidth") && r["screenWidth"].is_number_integer() && r["screenWidth"].get<int>() > 0)
+        defaultWidth_ = r["screenWidth"].get<int>();
+    if (r.contains("screenHeight") && r["screenHeight"].is_number_integer() &&
+        r["screenHeight"].get<int>() > 0)
+        defaultHeight_ = r["screenHeight"].get<int>();
+}
+
+void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
+    device_ = std::move(device);
+}
+
+bool RenderSystem::UseWindow(SDL_Window* window) {
+    auto d = RenderDevice::CreateForWindow(window);
+    if (!d) return false;
+    device_ = std::move(d);
+    return true;
+}
+
+bool RenderSystem::OpenWindow(const std::string& title, int width, int height) {
+    auto d = RenderDevice::CreateWindowed(title, width, height);
+    if (!d) return false;
+    device_ = std::move(d);
+    return true;
+}
+
+RenderDevice& RenderSystem::EnsureDevice() {
+    if (!device_ || !device_->sdl()) {
+        if (World* w = World::Current()) ReadSettings(*w);
+        device_ = RenderDevice::CreateSoftware(defaultWidth_, defaultHeight_);
+        if (!device_) {
+            // Without any device nothing can be drawn; this is a broken SDL installation.
+            Log::Error("render: no render device could be made");
+            std::abort();
+        }
+    }
+    return *device_;
+}
+
+int RenderSystem::screenWidth() const {
+    return device_ ? device_->width() : defaultWidth_;
+}
+int RenderSystem::screenHeight() const {
+    return device_ ? device_->height() : defaultHeight_;
+}
+
+void RenderSystem::SetResolution(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("Screen.SetResolution: " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is not a size");
+        return;
+    }
+    explicitSize_ = true;
+    defaultWidth_ = width;
+    defaultHeight_ = height;
+    if (device_) device_->Resize(width, height);
+}
+
+std::uint64_t RenderSystem::AddRenderer(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    return ++sequence_;
+}
+void RenderSystem::RemoveRenderer(Renderer* r) {
+    auto it = std::find(renderers_.begin(), renderers_.end(), r);
+    if (it != renderers_.end()) renderers_.erase(it);
+}
+void RenderSystem::AddCamera(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void RenderSystem::RemoveCamera(Camera* c) {
+    auto it = std::find(cameras_.begin(), cameras_.end(), c);
+    if (it != cameras_.end()) cameras_.erase(it);
+}
+
+int RenderSystem::SortingLayerIndex(World& world, const std::string& name) {
+    ReadSettings(world);
+    for (std::size_t i = 0; i < sortingLayers_.size(); ++i)
+        if (sortingLayers_[i] == name) return static_cast<int>(i);
+    Log::Warning("render: unknown sorting layer '" + name + "', drawn as \"Default\"");
+    sortingLayers_.push_back(name);  // warn once; it sorts after the known layers from now on
+    return static_cast<int>(sortingLayers_.size() - 1);
+}
+
+SDL_Texture* RenderSystem::SoftCircle(RenderDevice& device, float radiusPx) {
+    int i = 0;
+    while (i < kSoftSizes - 1 && (8 << i) < radiusPx)
+        ++i;
+    GpuTexture& t = softCircles_[i];
+    if (SDL_Texture* s = t.Get(device)) return s;
+    return t.Upload(device, DiscImage(16 << i));
+}
+
+SDL_Texture* RenderSystem::SoftDisc(RenderDevice& device, int radiusPx) {
+    radiusPx = std::clamp(radiusPx, 1, kExactDiscMax);
+    GpuTexture& t = exactDiscs_[radiusPx];
+    if (SDL_Texture* s = t.Get(device)) return s;
+    return t.Upload(device, DiscOfRadius(radiusPx));
+}
+
+SDL_Texture* RenderSystem::SoftEdge(RenderDevice& device) {
+    if (SDL_Texture* s = softEdge_.Get(device)) return s;
+    return softEdge_.Upload(device, SoftEdgeImage());
+}
+
+RenderTexture* RenderSystem::GetTemporary(int width, int height) {
+    for (auto& t : temps_)
+        if (!t.inUse && t.texture->width == width && t.texture->height == height) {
+            t.inUse = true;
+            t.idleFrames = 0;
+            return t.texture.get();
+        }
+    temps_.push_back({std::make_unique<RenderTexture>(width, height), true, 0});
+    return temps_.back().texture.get();
+}
+
+void RenderSystem::ReleaseTemporary(RenderTexture* tex) {
+    for (auto& t : temps_)
+        if (t.texture.get() == tex) {
+            t.inUse = false;
+            return;
+        }
+    Log::Error("render: ReleaseTemporary of a texture that is not temporary");
+}
+
+void RenderSystem::Render(World& world) {
+    ReadSettings(world);
+    RenderDevice& d = EnsureDevice();
+    DrawCameras(world);
+    d.Present();
+    // Temporaries unused for a while are freed (sizes change with the screen).
+    for (auto& t : temps_)
+        if (!t.inUse) ++t.idleFrames;
+    std::erase_if(temps_, [](const Temp& t) { return !t.inUse && t.idleFrames > 120; });
+}
+
+bool RenderSystem::RenderToImage(World& world, Image& out) {
+    ReadSettings(world);
+    RenderDevice& d = EnsureDevice();
+    DrawCameras(world);
+    d.SetTarget(nullptr);
+    return d.ReadPixels(out);
+}
+
+bool RenderSystem::Screenshot(World& world, const std::string& pngPath) {
+    Image img;
+    if (!world.GetOrAddSystem<RenderSystem>().RenderToImage(world, img)) {
+        Log::Error("screenshot: the picture could not be read");
+        return false;
+    }
+    std::string error;
+    if (!img.SavePng(pngPath, &error)) {
+        Log::Error("screenshot: " + error);
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::DrawCameras(World& world) {
+    RenderDevice& d = *device_;
+    screen_.width = d.width();
+    screen_.height = d.height();
+    drawn_ = 0;
+    // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
+    // clear is a measurable part of a software frame).
+    const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {
+        return !c->targetTexture && c->clearFlags == CameraClear::SolidColor &&
+               c->GetComponent<CameraEffect>() == nullptr;
+    });
+    d.SetTarget(nullptr);
+    if (!covered) {
+        SDL_SetRenderDrawColor(d.sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(d.sdl());
+    }
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : order)
+        DrawCamera(world, *c);
+    d.SetTarget(nullptr);
+}
+
+void RenderSystem::DrawCamera(World& world, Camera& cam) {
+    RenderDevice& d = *device_;
+    RenderTexture& final = cam.targetTexture ? *cam.targetTexture : screen_;
+    const int w = final.width, h = final.height;
+    if (w <= 0 || h <= 0) return;
+    std::vector<CameraEffect*> effects;
+    for (CameraEffect* e : cam.gameObject().GetComponents<CameraEffect>())
+        if (e->enabled()) effects.push_back(e);
+    Graphics g(*this, d);
+    if (effects.empty()) {
+        SDL_Texture* target = &final == &screen_ ? nullptr : final.Target(d);
+        if (&final != &screen_ && !target) return;
+        DrawRenderers(world, cam, target, w, h);
+        return;
+    }
+    RenderTexture* src = GetTemporary(w, h);
+    DrawRenderers(world, cam, src->Target(d), w, h);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const bool last = i + 1 == effects.size();
+        RenderTexture* dst = last ? &final : GetTemporary(w, h);
+        effects[i]->OnRenderImage(g, *src, *dst);
+        ReleaseTemporary(src);
+        src = dst;
+    }
+}
+
+void RenderSystem::DrawRenderers(World& world, Camera& cam, SDL_Texture* target, int w, int h) {
+    RenderDevice& d = *device_;
+    d.SetTarget(target);
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        const Color& c = cam.backgroundColor;
+        auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        SDL_SetRenderDrawColor(d.sdl(), b(c.r), b(c.g), b(c.b), b(c.a));
+        SDL_RenderClear(d.sdl());
+    }
+    const Vec3 cp = cam.transform().position();
+    const float ppu = h / (2.f * std::max(cam.orthographicSize, 1e-4f));
+    const Affine2 view{ppu, 0, 0, -ppu, w * 0.5f - cp.x * ppu, h * 0.5f + cp.y * ppu};
+
+    items_.clear();
+    for (Renderer* r : renderers_) {
+        if (!cam.Sees(r->gameObject().layer())) continue;
+        if (r->cachedLayerIndex < 0 || r->cachedLayerName != r->sortingLayer) {
+            r->cachedLayerName = r->sortingLayer;
+            r->cachedLayerIndex = SortingLayerIndex(world, r->sortingLayer);
+        }
+        items_.push_back(
+            {r, r->cachedLayerIndex, r->sortingOrder, r->transform().position().z, r->enableSequence()});
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    RenderContext ctx(d, *this, &cam, view, ppu, w, h);
+    for (const Item& it : items_)
+        it.renderer->Draw(ctx);
+    drawn_ += static_cast<int>(items_.size());
+}
+
+namespace Screen {
+int width() {
+    World* w = World::Current();
+    return w ? w->GetOrAddSystem<RenderSystem>().screenWidth() : 0;
+}
+int height() {
+    World* w = World::Current();
+    return w ? w->GetOrAddSystem<RenderSystem>().screenHeight() : 0;
+}
+void SetResolution(int width, int height) {
+    if (World* w = World::Current())
+        w->GetOrAddSystem<RenderSystem>().SetResolution(width, height);
+    else
+        Log::Error("Screen.SetResolution: no world");
+}
+}  // namespace Screen
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/RenderTexture.h"
+
+#include <SDL.h>
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+ENGINE_REGISTER_ASSET(RenderTexture, "RenderTexture");
+
+bool RenderTexture::ReadPixels(RenderDevice& device, Image& out) {
+    SDL_Texture* t = Target(device);
+    if (!t) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(device.sdl());
+    device.SetTarget(t);
+    const bool ok = device.ReadPixels(out);
+    device.SetTarget(previous);
+    return ok;
+}
+
+bool RenderTexture::WritePixels(RenderDevice& device, const Image& image) {
+    if (image.width != width || image.height != height) {
+        Log::Error("render: image size does not match the render texture");
+        return false;
+    }
+    SDL_Texture* t = Target(device);
+    if (!t) return false;
+    if (SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4) != 0) {
+        Log::Error(std::string("render: cannot write a render texture: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

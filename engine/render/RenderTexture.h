@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/DataAsset.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+// A picture that cameras draw into and effects read from. As a data asset file:
+// {"type": "RenderTexture", "width": 512, "height": 512}. The device target is made on first use
+// and re-made after a size change.
+class RenderTexture : public DataAsset {
+  public:
+    RenderTexture() = default;
+    RenderTexture(int w, int h) : width(w), height(h) {}
+    static std::shared_ptr<RenderTexture> Create(int w, int h) {
+        return std::make_shared<RenderTexture>(w, h);
+    }
+
+    int width = 256;
+    int height = 256;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("width", width);
+        v("height", height);
+    }
+
+    void Resize(int w, int h) {
+        width = w;
+        height = h;
+    }
+    // The device target (nullptr, error logged, when it cannot be made).
+    SDL_Texture* Target(RenderDevice& device) { return gpu_.Target(device, width, height); }
+    // Draws into it, then reads its pixels back (tests, effects that work on the CPU).
+    bool ReadPixels(RenderDevice& device, Image& out);
+    bool WritePixels(RenderDevice& device, const Image& image);
+    void Release() { gpu_.Reset(); }
+
+  private:
+    GpuTexture gpu_;
+};
+using RenderTextureRef = std::shared_ptr<RenderTexture>;
+
+}  // namespace engine

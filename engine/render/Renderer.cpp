@@ -1,0 +1,96 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeRaster.h"
+
+namespace engine {
+
+void Renderer::SetSharedMaterial(MaterialRef m) {
+    if (materials_.empty())
+        materials_.push_back(std::move(m));
+    else
+        materials_.front() = std::move(m);
+    ownsMaterials_ = false;
+}
+
+const std::vector<MaterialRef>& Renderer::materials() {
+    if (!ownsMaterials_) {
+        if (materials_.empty()) materials_.push_back(std::make_shared<Material>());
+        for (auto& m : materials_)
+            m = m ? m->Instantiate() : std::make_shared<Material>();
+        ownsMaterials_ = true;
+    }
+    return materials_;
+}
+
+MaterialRef Renderer::material() {
+    return materials().front();
+}
+
+Color Renderer::EffectiveColor() const {
+    Color c = color;
+    for (const auto& m : materials_)
+        if (m && m->HasColor("_Color")) {
+            const Color t = m->GetColor("_Color");
+            c = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
+        }
+    return c;
+}
+
+TextureRef Renderer::MainTexture() const {
+    for (const auto& m : materials_)
+        if (m)
+            if (auto t = m->GetTexture("_MainTex")) return t;
+    return nullptr;
+}
+
+float Renderer::DissolveAmount(const Material** from) const {
+    for (const auto& m : materials_)
+        if (m && m->IsKeywordEnabled("ENABLE_DISSOLVE")) {
+            if (from) *from = m.get();
+            return std::clamp(m->GetFloat("_Amount", 0.f), 0.f, 1.f);
+        }
+    return -1;
+}
+
+Vec4 Renderer::TextureST() const {
+    for (const auto& m : materials_)
+        if (m && m->HasVector("_Texture_ST")) return m->GetVector("_Texture_ST");
+    return {1, 1, 0, 0};
+}
+
+void Renderer::OnEnable() {
+    sequence_ = world().GetOrAddSystem<RenderSystem>().AddRenderer(this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* rs = world().GetSystem<RenderSystem>()) rs->RemoveRenderer(this);
+}
+
+SDL_Texture* Renderer::DissolvedTexture(RenderDevice& device, const Image& source, std::uint64_t sourceKey) {
+    const Material* mat = nullptr;
+    const float amount = DissolveAmount(&mat);
+    auto& d = dissolve_;
+    const bool stale = d.sourceKey != sourceKey || d.amount != amount || d.material != mat ||
+                       (mat && d.materialVersion != mat->version());
+    if (stale) {
+        d.sourceKey = sourceKey;
+        d.amount = amount;
+        d.material = mat;
+        d.materialVersion = mat ? mat->version() : 0;
+        d.image = source;
+        TextureRef noise = mat ? mat->GetTexture("_DissolveTex") : nullptr;
+        const bool edge = mat && mat->HasColor("_EdgeColor");
+        ApplyDissolve(d.image, amount, noise ? &noise->image() : nullptr, edge,
+                      mat ? mat->GetColor("_EdgeColor") : Color());
+        d.empty = amount >= 1;
+        d.gpu.Reset();
+    }
+    if (d.empty) return nullptr;
+    if (SDL_Texture* t = d.gpu.Get(device)) return t;
+    return d.gpu.Upload(device, d.image);
+}
+
+}  // namespace engine

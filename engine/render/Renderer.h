@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Tintable.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class RenderContext;
+
+// Base of everything drawn in the world. Draw order: sorting layer (ProjectSettings
+// "rendering.sortingLayers", "Default" first when not listed), then sortingOrder, then distance
+// (larger z is farther away and drawn first), then the order renderers were enabled in.
+//
+// Colour: the renderer's own `color` times the "_Color" of each of its materials. Animation clips
+// and fades drive `color` through Tintable, so they never touch a shared material.
+class Renderer : public Component, public Tintable {
+  public:
+    Color color = Color::White();
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("color", color);
+        v("materials", materials_);
+        v("sortingLayer", sortingLayer);
+        v("sortingOrder", sortingOrder);
+    }
+
+    Color GetTint() const override { return color; }
+    void SetTint(const Color& c) override { color = c; }
+
+    // Shared materials: changing one changes every renderer that uses it.
+    MaterialRef sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    void SetSharedMaterial(MaterialRef m);
+    const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<MaterialRef> m) { materials_ = std::move(m); }
+    // This renderer's own copies: made on first use (shared materials are copied then), so that
+    // changes affect this renderer only. An empty list gets one default material.
+    MaterialRef material();
+    const std::vector<MaterialRef>& materials();
+
+    // What the materials ask for.
+    Color EffectiveColor() const;
+    TextureRef MainTexture() const;
+    // The "_Amount" of the first material with "ENABLE_DISSOLVE", or a negative value.
+    float DissolveAmount(const Material** from = nullptr) const;
+    // The first "_Texture_ST" of the materials, else (1, 1, 0, 0).
+    Vec4 TextureST() const;
+
+    virtual void Draw(RenderContext& ctx) = 0;
+
+    // Sorting helpers kept by the render system.
+    std::uint64_t enableSequence() const { return sequence_; }
+    int cachedLayerIndex = -1;
+    std::string cachedLayerName;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The dissolved copy of `source` for the current amount (re-made only when the amount, the
+    // source or the material changes). nullptr when nothing is left to draw.
+    SDL_Texture* DissolvedTexture(RenderDevice& device, const Image& source, std::uint64_t sourceKey);
+
+  private:
+    std::vector<MaterialRef> materials_;
+    bool ownsMaterials_ = false;
+    std::uint64_t sequence_ = 0;
+
+    struct DissolveCache {
+        std::uint64_t sourceKey = 0;
+        std::uint64_t materialVersion = 0;
+        const Material* material = nullptr;
+        float amount = -1;
+        bool empty = false;
+        GpuTexture gpu;
+        Image image;
+    } dissolve_;
+};
+
+}  // namespace engine

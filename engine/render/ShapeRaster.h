@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class ShapeKind { Rectangle, RoundedRectangle, Circle, Capsule, Polygon };
+ENGINE_ENUM_NAMES(ShapeKind, {"Rectangle", ShapeKind::Rectangle},
+                  {"RoundedRectangle", ShapeKind::RoundedRectangle}, {"Circle", ShapeKind::Circle},
+                  {"Capsule", ShapeKind::Capsule}, {"Polygon", ShapeKind::Polygon})
+
+// How a shape looks, in its own units (centred on the origin, except polygons, whose points are
+// where they are). The outline lies inside the outer edge, so `size` is the size on screen.
+struct ShapeStyle {
+    ShapeKind kind = ShapeKind::RoundedRectangle;
+    Vec2 size{1, 1};
+    float cornerRadius = 0.2f;
+    std::vector<Vec2> points;
+    bool filled = true;
+    Color fillColor = Color::White();
+    // Linear gradient from fillColor to gradientColor along gradientAngle (degrees; 90 = bottom
+    // to top) across the shape.
+    bool gradient = false;
+    Color gradientColor = Color::White();
+    float gradientAngle = 90;
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
+    // Width of the edge fall-off in units (0: one pixel, antialiasing only); larger values make
+    // soft shadows and glows.
+    float softness = 0;
+
+    bool operator==(const ShapeStyle&) const = default;
+    // Local bounds of the outer edge.
+    Rect Bounds() const;
+    // Signed distance (units, negative inside) from p to the outer edge.
+    float Distance(const Vec2& p) const;
+};
+
+// Rasterises the shape with distance-based antialiasing at the given pixels per unit along x and
+// y; `area` receives the local rectangle the image covers (bounds plus the soft margin).
+Image BakeShape(const ShapeStyle& style, Vec2 pixelsPerUnit, Rect& area);
+
+// Alpha cut of a dissolve: pixels whose noise value lies below `amount` vanish; a narrow band
+// above it takes `edgeColor` when `edge` is set. amount <= 0 leaves the image whole, >= 1 clears it.
+// Noise comes from the red channel of `noise` (stretched over the image) or a built-in value noise.
+void ApplyDissolve(Image& image, float amount, const Image* noise, bool edge, const Color& edgeColor);
+// The built-in noise in 0..1 at texture coordinates (u, v).
+float DissolveNoise(float u, float v);
+
+}  // namespace engine
