@@ -3,10 +3,13 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
-set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(BOLTFALL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
 # GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND BOLTFALL_WARNINGS -Wno-restrict)
+  list(APPEND BOLTFALL_WARNINGS -Wshadow=local -Wno-restrict)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang (the fuzz build) names the shadowed-locals warning differently.
+  list(APPEND BOLTFALL_WARNINGS -Wshadow-uncaptured-local)
 endif()
 if(BOLTFALL_WERROR)
   list(APPEND BOLTFALL_WARNINGS -Werror)

@@ -1,0 +1,28 @@
+// Wires the engine's modules into the program: folders, saved preferences, sound.
+#include "engine/app/AppPlugin.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/storage/Paths.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/PreferencesAutoSave.h"
+
+namespace engine {
+namespace {
+
+const bool registered = [] {
+    RegisterAppPlugin({"storage", 0,
+                       [](World& world, const AppConfig& cfg, SDL_Window*) {
+                           if (!cfg.dataDir.empty()) Paths::SetPersistentDataPath(cfg.dataDir);
+                           Paths::SetAssetsPath(cfg.assetsDir);
+                           PreferencesAutoSave::Install(world);
+                       },
+                       nullptr, nullptr, [](World&) { Preferences::CloseDefault(); }});
+    RegisterAppPlugin({"audio", 10,
+                       [](World& world, const AppConfig& cfg, SDL_Window*) {
+                           AudioSystem::Install(world, cfg.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
+                       },
+                       nullptr, nullptr, nullptr});
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Whole-file replacement that a crash or power loss at any moment leaves as either the old or the
+// new content, never a mixture: the bytes go to a temporary file in the same folder ("<name>.tmp"),
+// which is flushed to disk and then renamed over the target; the folder is flushed last so that the
+// rename itself is durable. A temporary left by an interrupted write is overwritten by the next one.
+// Failures throw RecordError naming the path and the system's reason.
+class AtomicFile {
+  public:
+    static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    static void Write(const std::filesystem::path& path, std::string_view text);
+
+    // The whole file; throws RecordError when it is missing, unreadable or larger than maxSize
+    // (checked before anything in proportion to the size is allocated).
+    static std::vector<std::uint8_t> Read(const std::filesystem::path& path, std::size_t maxSize);
+};
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "engine/text/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/text/ArabicShaper.h"
+#include "engine/text/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Closing punctuation and small kana must not start a line; opening brackets must not end one.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kChars =
+        U"、。，．！？：；）」』】〕〉》ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.!?:;)";
+    return kChars.find(c) != std::u32string_view::npos;
+}
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kChars = U"（「『【〔〈《(";
+    return kChars.find(c) != std::u32string_view::npos;
+}
+
+bool BreakBefore(char32_t prev, char32_t c) {
+    if (IsSpace(c)) return false;
+    if (IsSpace(prev)) return true;
+    if (IsCjk(c) || IsCjk(prev)) return !NoBreakBefore(c) && !NoBreakAfter(prev);
+    return false;
+}
+
+// Pieces of a paragraph that end at a break opportunity, each with its trailing spaces.
+std::vector<std::u32string> BreakPieces(std::u32string_view text) {
+    std::vector<std::u32string> pieces;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (pieces.empty() || (i > 0 && BreakBefore(text[i - 1], text[i]))) pieces.emplace_back();
+        pieces.back().push_back(text[i]);
+    }
+    return pieces;
+}
+
+std::u32string Trim(std::u32string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    while (e > b && IsSpace(s[e - 1]))
+        --e;
+    return std::u32string(s.substr(b, e - b));
+}
+
+std::string CacheKey(const Font& font, const TextStyle& style, std::u32string_view text) {
+    std::string key = font.family();
+    key += '|';
+    key += std::to_string(font.pixelSize());
+    key += '|';
+    key += std::to_string(ToARGB(style.color));
+    if (style.outline) {
+        key += "|o";
+        key += std::to_string(style.outlineWidth);
+        key += ':';
+        key += std::to_string(ToARGB(style.outlineColor));
+    }
+    key += '|';
+    key += EncodeUtf8(text);
+    return key;
+}
+
+int OutlineMargin(const TextStyle& style) {
+    return style.outline ? std::max(style.outlineWidth, 0) : 0;
+}
+
+}  // namespace
+
+Image DilateAlpha(const Image& src, int radius, std::uint32_t argb) {
+    radius = std::max(radius, 0);
+    Image out(src.width + 2 * radius, src.height + 2 * radius);
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius) disc.emplace_back(dx, dy);
+    const std::uint32_t rgb = argb & 0x00FFFFFF;
+    const std::uint32_t alphaScale = argb >> 24;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            std::uint32_t best = 0;
+            for (auto [dx, dy] : disc) {
+                const int sx = x - radius + dx;
+                const int sy = y - radius + dy;
+                if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+                best = std::max(best, src.At(sx, sy) >> 24);
+                if (best == 255) break;
+            }
+            if (best) out.At(x, y) = (((best * alphaScale + 127) / 255) << 24) | rgb;
+        }
+    return out;
+}
+
+TextRenderer::TextRenderer(FontLibrary& fonts, std::size_t cacheBytes)
+    : fonts_(fonts), cacheLimit_(cacheBytes) {}
+
+void TextRenderer::ClearCache() {
+    lru_.clear();
+    index_.clear();
+    cacheBytes_ = 0;
+}
+
+std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_view paragraph,
+                                                  int width) const {
+    std::vector<TextLine> lines;
+    // Right-to-left text is in visual order: its first words are at the right end, so lines are
+    // taken from the right.
+    const bool fromRight = ContainsArabic(paragraph);
+    auto pieces = BreakPieces(paragraph);
+    if (fromRight) std::reverse(pieces.begin(), pieces.end());
+
+    auto emit = [&](std::u32string text) {
+        text = Trim(text);
+        const int w = font.Measure(text);
+        lines.push_back(TextLine{std::move(text), w});
+    };
+    // A piece wider than the box on its own is cut between characters.
+    auto cutOverlong = [&](std::u32string& current) {
+        while (current.size() > 1 && font.Measure(Trim(current)) > width) {
+            std::size_t keep = 1;
+            while (keep < current.size()) {
+                const auto part =
+                    fromRight ? current.substr(current.size() - keep - 1) : current.substr(0, keep + 1);
+                if (font.Measure(Trim(part)) > width) break;
+                ++keep;
+            }
+            if (keep >= current.size()) break;
+            if (fromRight) {
+                emit(current.substr(current.size() - keep));
+                current.erase(current.size() - keep);
+            } else {
+                emit(current.substr(0, keep));
+                current.erase(0, keep);
+            }
+        }
+    };
+
+    std::u32string current;
+    for (auto& piece : pieces) {
+        std::u32string candidate = fromRight ? piece + current : current + piece;
+        if (Trim(current).empty() || font.Measure(Trim(candidate)) <= width) {
+            current = std::move(candidate);
+        } else {
+            emit(current);
+            current = piece;
+        }
+        cutOverlong(current);
+    }
+    emit(current);
+    return lines;
+}
+
+TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style, int boxWidth) {
+    TextLayout layout;
+    auto font = fonts_.Get(style.family, style.size);
+    if (!font) return layout;  // already logged by the library
+    const int margin = OutlineMargin(style);
+    const std::u32string text = DecodeUtf8(utf8);
+    const int wrapWidth = boxWidth - 2 * margin;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(U'\n', start);
+        std::u32string_view paragraph = std::u32string_view(text).substr(
+            start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
+        if (style.wrap && boxWidth > 0 && !paragraph.empty()) {
+            for (auto& line : WrapParagraph(*font, paragraph, std::max(wrapWidth, 1)))
+                layout.lines.push_back(std::move(line));
+        } else {
+            layout.lines.push_back(TextLine{std::u32string(paragraph), font->Measure(paragraph)});
+        }
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+    }
+    layout.lineHeight = static_cast<int>(std::lround(font->lineHeight() * std::max(style.lineSpacing, 0.f)));
+    for (const auto& line : layout.lines)
+        layout.width = std::max(layout.width, line.width + 2 * margin);
+    layout.height =
+        static_cast<int>(layout.lines.size() - 1) * layout.lineHeight + font->lineHeight() + 2 * margin;
+    return layout;
+}
+
+std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine& line,
+                                                     const TextStyle& style) {
+    const std::string key = CacheKey(font, style, line.text);
+    if (auto it = index_.find(key); it != index_.end()) {
+        ++stats_.cacheHits;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->image;
+    }
+    ++stats_.rasterised;
+    Image fill = font.RenderLine(line.text, ToARGB(style.color));
+    std::shared_ptr<const Image> image;
+    if (style.outline && style.outlineWidth > 0) {
+        Image outlined = DilateAlpha(fill, style.outlineWidth, ToARGB(style.outlineColor));
+        outlined.BlendOver(fill, style.outlineWidth, style.outlineWidth);
+        image = std::make_shared<const Image>(std::move(outlined));
+    } else {
+        image = std::make_shared<const Image>(std::move(fill));
+    }
+    const std::size_t bytes = image->pixels.size() * sizeof(std::uint32_t) + key.size();
+    lru_.push_front(CacheEntry{key, image});
+    index_[key] = lru_.begin();
+    cacheBytes_ += bytes;
+    while (cacheBytes_ > cacheLimit_ && lru_.size() > 1) {
+        const auto& last = lru_.back();
+        cacheBytes_ -= last.image->pixels.size() * sizeof(std::uint32_t) + last.key.size();
+        index_.erase(last.key);
+        lru_.pop_back();
+    }
+    return image;
+}
+
+Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight) {
+    const TextLayout layout = Layout(utf8, style, boxWidth);
+    auto font = fonts_.Get(style.family, style.size);
+    if (!font || layout.lines.empty()) return Image(std::max(boxWidth, 0), std::max(boxHeight, 0));
+    const int margin = OutlineMargin(style);
+    const int w = boxWidth > 0 ? boxWidth : layout.width;
+    // A box sized to the text also holds glyphs that reach above or below the line (see Font);
+    // it fits exactly, so the vertical alignment changes nothing there.
+    const int h = boxHeight > 0 ? boxHeight : font->padTop() + layout.height + font->padBottom();
+    Image out(w, h);
+    int y = font->padTop();  // top of the first line box
+    if (boxHeight > 0) {
+        switch (style.vertical) {
+            case VerticalAlign::Top:
+                y = 0;
+                break;
+            case VerticalAlign::Middle:
+                y = (h - layout.height) / 2;
+                break;
+            case VerticalAlign::Bottom:
+                y = h - layout.height;
+                break;
+        }
+    }
+    for (const auto& line : layout.lines) {
+        if (!line.text.empty()) {
+            const auto image = LineImage(*font, line, style);
+            const int lineWidth = line.width + 2 * margin;
+            int x = 0;
+            switch (style.horizontal) {
+                case HorizontalAlign::Left:
+                    x = 0;
+                    break;
+                case HorizontalAlign::Center:
+                    x = (w - lineWidth) / 2;
+                    break;
+                case HorizontalAlign::Right:
+                    x = w - lineWidth;
+                    break;
+            }
+            // An outlined line image already carries its margin on every side.
+            out.BlendOver(*image, x, y - font->padTop());
+        }
+        y += layout.lineHeight;
+    }
+    return out;
+}
+
+}  // namespace engine
