@@ -32,6 +32,11 @@ ENGINE_REGISTER_METHOD(Game, TriggerUnlockedPins);
 ENGINE_REGISTER_METHOD(Game, TriggerLockedPins);
 ENGINE_REGISTER_METHOD(Game, DismissTutorial);
 ENGINE_REGISTER_METHOD(Game, CheckTarget);
+#if BOLTFALL_HAS_POINTER_EVENTS
+ENGINE_REGISTER_METHOD(Game, OnPointerDown);
+ENGINE_REGISTER_METHOD(Game, OnDrag);
+ENGINE_REGISTER_METHOD(Game, OnPointerUp);
+#endif
 
 struct Game::PoolSlot {
     std::unique_ptr<SceneObjectPool>* pool;
@@ -187,6 +192,18 @@ void Game::CreateCutter() {
 void Game::MoveCutter(const engine::Vec3& to) {
     if (engine::GameObject* o = cutterObject_.Get()) o->transform().SetPosition(to);
 }
+
+#if BOLTFALL_HAS_POINTER_EVENTS
+void Game::OnPointerDown(engine::PointerEventData* data) {
+    if (data) PointerDown(data->pointerId, data->pressHit.worldPosition);
+}
+void Game::OnDrag(engine::PointerEventData* data) {
+    if (data) PointerDrag(data->pointerId, data->currentHit.worldPosition);
+}
+void Game::OnPointerUp(engine::PointerEventData* data) {
+    if (data) PointerUp(data->pointerId);
+}
+#endif
 
 void Game::PointerDown(int pointerId, const engine::Vec3& worldPosition) {
     // Only the first touch (id 0) and the mouse (negative ids) cut.

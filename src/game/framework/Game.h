@@ -10,6 +10,13 @@
 #include "src/game/framework/GameItem.h"
 #include "src/game/framework/SceneObjectPool.h"
 
+#if __has_include("engine/input/PointerEventData.h")
+#include "engine/input/PointerEventData.h"
+#define BOLTFALL_HAS_POINTER_EVENTS 1
+#else
+#define BOLTFALL_HAS_POINTER_EVENTS 0
+#endif
+
 namespace BoltfallGame {
 
 class Character;
@@ -86,6 +93,13 @@ class Game : public BaseGame::Game<Game, GameItem> {
     // Ropes and the cutter. The pointer handlers are bound in level data to the press, drag and
     // release events of the level's input surface; only the first touch and the mouse cut.
     void AddRopeItem(RopeItem* rope);
+#if BOLTFALL_HAS_POINTER_EVENTS
+    // nullptr (a binding that passes anything but a pointer event) is ignored.
+    void OnPointerDown(engine::PointerEventData* data);
+    void OnDrag(engine::PointerEventData* data);
+    void OnPointerUp(engine::PointerEventData* data);
+#endif
+    // What the handlers do, by pointer id and the world position of the pointer's hit.
     void PointerDown(int pointerId, const engine::Vec3& worldPosition);
     void PointerDrag(int pointerId, const engine::Vec3& worldPosition);
     void PointerUp(int pointerId);

@@ -30,7 +30,7 @@ void ParticleSystemLifeCheck::Stop() {
 
 bool ParticleSystemLifeCheck::IsPlaying() const {
 #if BOLTFALL_HAS_PARTICLES
-    return pSystem && pSystem->IsPlaying();
+    return pSystem && pSystem->isPlaying();
 #else
     return false;
 #endif
