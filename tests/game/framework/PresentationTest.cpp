@@ -137,10 +137,11 @@ TEST(PointerCutTest, BoundHandlersCutWithTheFirstFingerOnly) {
     input.Release(1);
     run.world.Step(1);
     EXPECT_FALSE(run.game->IsTouchDown());
+    ASSERT_GE(trail->positionCount(), 2);
     input.Press(-1, Screen(3, 3));
     run.world.Step(1);
     EXPECT_NEAR(cutter->transform().position().x, 3, 1e-3) << "the mouse cuts too";
-    EXPECT_EQ(trail->positionCount(), 0) << "a new cut starts a new trail";
+    EXPECT_LE(trail->positionCount(), 1) << "a new cut starts a new trail, not a streak from the old spot";
 }
 #endif
 
