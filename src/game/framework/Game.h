@@ -103,8 +103,12 @@ class Game : public BaseGame::Game<Game, GameItem> {
     void PointerDown(int pointerId, const engine::Vec3& worldPosition);
     void PointerDrag(int pointerId, const engine::Vec3& worldPosition);
     void PointerUp(int pointerId);
-    engine::GameObject* GetCutter() const { return cutterObject_.Get(); }
-    bool IsTouchDown() const { return isTouchDown; }
+    engine::GameObject* GetCutter() const {
+        return cutterObject_.Get();
+    }
+    bool IsTouchDown() const {
+        return isTouchDown;
+    }
 
     // Effects.
     void GenerateHitFXAt(const engine::Vec3& position);
@@ -158,15 +162,29 @@ class Game : public BaseGame::Game<Game, GameItem> {
     void CreateCutter();
     void MoveCutter(const engine::Vec3& to);
 
-    void OnHitFXStopped(engine::GameObject& o) { ReturnTo(PoolId::HIT_FX, o); }
-    void OnSmokeFXStopped(engine::GameObject& o) { ReturnTo(PoolId::SMOKE_FX, o); }
-    void OnExplosionStopped(engine::GameObject& o) { ReturnTo(PoolId::EXPLOSION, o); }
+    void OnHitFXStopped(engine::GameObject& o) {
+        ReturnTo(PoolId::HIT_FX, o);
+    }
+    void OnSmokeFXStopped(engine::GameObject& o) {
+        ReturnTo(PoolId::SMOKE_FX, o);
+    }
+    void OnExplosionStopped(engine::GameObject& o) {
+        ReturnTo(PoolId::EXPLOSION, o);
+    }
     void OnDuckDisabled(engine::GameObject& o);
     void OnFatGuyDisabled(engine::GameObject& o);
-    void OnFootballDeactive(engine::GameObject& o) { ReturnTo(PoolId::FOOTBALL, o); }
-    void OnBoogerDeactive(engine::GameObject& o) { ReturnTo(PoolId::BOOGER, o); }
-    void OnPoisonDeactive(engine::GameObject& o) { ReturnTo(PoolId::POISON, o); }
-    void OnSandwichDeactive(engine::GameObject& o) { ReturnTo(PoolId::SANDWICH, o); }
+    void OnFootballDeactive(engine::GameObject& o) {
+        ReturnTo(PoolId::FOOTBALL, o);
+    }
+    void OnBoogerDeactive(engine::GameObject& o) {
+        ReturnTo(PoolId::BOOGER, o);
+    }
+    void OnPoisonDeactive(engine::GameObject& o) {
+        ReturnTo(PoolId::POISON, o);
+    }
+    void OnSandwichDeactive(engine::GameObject& o) {
+        ReturnTo(PoolId::SANDWICH, o);
+    }
 
     std::unique_ptr<SceneObjectPool> duckPool, fatGuyPool, hitFXPool, poisonPool, sandwichPool, footballPool,
         boogerPool, explosionPool, smokeFXPool;

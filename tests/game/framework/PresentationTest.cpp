@@ -100,7 +100,9 @@ class SurfaceHits : public engine::System {
     engine::GameObject* HitTestPoint(const engine::Vec2&, std::uint32_t) override { return surface.Get(); }
 };
 
-engine::Vec2 Screen(float x, float y) { return {270 + 96 * x, 480 - 96 * y}; }  // the default view
+engine::Vec2 Screen(float x, float y) {
+    return {270 + 96 * x, 480 - 96 * y};
+}  // the default view
 
 TEST(PointerCutTest, BoundHandlersCutWithTheFirstFingerOnly) {
     LevelRun run("Scenes/Cutting");
