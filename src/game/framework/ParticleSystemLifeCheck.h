@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#if __has_include("engine/render/ParticleEffect.h")
+#include "engine/render/ParticleEffect.h"
+#define BOLTFALL_HAS_PARTICLES 1
+#else
+// The particle module has not landed yet: effects play nothing and end at once.
+namespace engine {
+class ParticleEffect : public Component {};
+}  // namespace engine
+#define BOLTFALL_HAS_PARTICLES 0
+#endif
+
+namespace BoltfallGame {
+
+// Sits on the root of every effect template and reports, once per Play(), when the effect
+// (children included) has finished, so that a pool can take the object back.
+class ParticleSystemLifeCheck : public engine::Component {
+  public:
+    engine::Ref<engine::ParticleEffect> pSystem;  // found on the same object when not set
+    std::function<void(engine::GameObject&)> ItemStoppedCallback;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("pSystem", pSystem);
+    }
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+  private:
+    bool shouldCheckAlive = false;
+};
+
+}  // namespace BoltfallGame
