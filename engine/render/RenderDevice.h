@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

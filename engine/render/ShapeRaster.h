@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {

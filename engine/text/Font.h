@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/text/Image.h"
+#include "engine/image/Image.h"
 
 typedef struct _TTF_Font TTF_Font;
 

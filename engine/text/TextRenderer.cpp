@@ -64,12 +64,12 @@ std::string CacheKey(const Font& font, const TextStyle& style, std::u32string_vi
     key += '|';
     key += std::to_string(font.pixelSize());
     key += '|';
-    key += std::to_string(ToARGB(style.color));
+    key += std::to_string(PackColor(style.color));
     if (style.outline) {
         key += "|o";
         key += std::to_string(style.outlineWidth);
         key += ':';
-        key += std::to_string(ToARGB(style.outlineColor));
+        key += std::to_string(PackColor(style.outlineColor));
     }
     key += '|';
     key += EncodeUtf8(text);
@@ -204,10 +204,10 @@ std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine&
         return it->second->image;
     }
     ++stats_.rasterised;
-    Image fill = font.RenderLine(line.text, ToARGB(style.color));
+    Image fill = font.RenderLine(line.text, PackColor(style.color));
     std::shared_ptr<const Image> image;
     if (style.outline && style.outlineWidth > 0) {
-        Image outlined = DilateAlpha(fill, style.outlineWidth, ToARGB(style.outlineColor));
+        Image outlined = DilateAlpha(fill, style.outlineWidth, PackColor(style.outlineColor));
         outlined.BlendOver(fill, style.outlineWidth, style.outlineWidth);
         image = std::make_shared<const Image>(std::move(outlined));
     } else {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/text/FontLibrary.h"
-#include "engine/text/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SceneSnapshot.h"
 #include "engine/render/TrailRenderer.h"

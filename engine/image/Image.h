@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,7 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    Color ColorAt(int x, int y) const;
 
     // Draws src with its top-left corner at (x, y) using "source over" blending; parts outside
     // this image are clipped.
@@ -32,8 +34,14 @@ struct Image {
     // The surface's pixels in this layout (any SDL pixel format; converted when needed). An empty
     // image when the surface is null or cannot be converted.
     static Image FromSurface(SDL_Surface* surface);
+
+    // PNG files through stb; false with a message naming the file on failure.
+    static bool LoadPng(const std::string& file, Image& out, std::string* error);
+    static bool LoadPngFromMemory(const void* data, std::size_t size, Image& out, std::string* error);
+    bool SavePng(const std::string& file, std::string* error) const;
 };
 
-std::uint32_t ToARGB(const Color& c);
+std::uint32_t PackColor(const Color& c);
+Color UnpackColor(std::uint32_t argb);
 
 }  // namespace engine
