@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/input/EventCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/input/EventCamera.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {

@@ -17,6 +17,14 @@ Uint8 Byte(float v) {
 SDL_Color ToSdl(const Color& c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
+// A channel on 64 levels, as a byte: 0 and 1 stay exact.
+std::uint32_t Level64(float v) {
+    const auto q = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 63.f));
+    return (q * 255u + 31u) / 63u;
+}
+std::uint32_t QuantisedArgb(const Color& c) {
+    return (Level64(c.a) << 24) | (Level64(c.r) << 16) | (Level64(c.g) << 8) | Level64(c.b);
+}
 }  // namespace
 
 Rect RenderContext::worldView() const {
@@ -48,11 +56,19 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
             y1 = y0 + th;
         }
         if (x1 <= x0 || y1 <= y0) return;
+        if (x1 <= 0 || y1 <= 0 || x0 >= w_ || y0 >= h_) return;  // off the target
         const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         const SDL_Color c = ToSdl(color);
         if (!texture) {
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            // An opaque fill is the same picture unblended, and SDL's software fill is several
+            // times faster so.
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(r, &mode);
+            const bool opaque = c.a == 255 && mode == SDL_BLENDMODE_BLEND;
+            if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(r, &dst);
+            if (opaque) SDL_SetRenderDrawBlendMode(r, mode);
             return;
         }
         int tw = 0, th = 0;
@@ -76,39 +92,63 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     }
     const Vec2 p1 = m({local.x + local.width, local.y});
     const Vec2 p3 = m({local.x, local.y + local.height});
+    const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+    const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+    if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
-    std::vector<DrawVertex> v = {{p0, color, {uv.x, uv.y}},
-                                 {p1, color, {uv.z, uv.y}},
-                                 {p2, color, {uv.z, uv.w}},
-                                 {p3, color, {uv.x, uv.w}}};
-    DrawTriangles(texture, v, {0, 1, 2, 0, 2, 3});
+    const DrawVertex v[4] = {{p0, color, {uv.x, uv.y}},
+                             {p1, color, {uv.z, uv.y}},
+                             {p2, color, {uv.z, uv.w}},
+                             {p3, color, {uv.x, uv.w}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(texture, v, 4, kQuad, 6);
 }
 
 void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                                   const std::vector<int>& indices) {
-    if (vertices.empty() || indices.empty()) return;
+    Geometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+             static_cast<int>(indices.size()));
+}
+
+void RenderContext::Geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, const int* indices,
+                             int indexCount) {
+    if (count <= 0 || indexCount <= 0) return;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
+    // Kept between calls: a frame draws many lists and should not allocate for each.
     thread_local std::vector<SDL_Vertex> sdl;
-    sdl.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i)
+    sdl.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
         sdl[i] = {{vertices[i].position.x, vertices[i].position.y},
                   ToSdl(vertices[i].color),
                   {vertices[i].uv.x, vertices[i].uv.y}};
-    SDL_RenderGeometry(device_.sdl(), texture, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(device_.sdl(), texture, sdl.data(), count, indices, indexCount);
 }
 
 void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& color) {
     if (radius <= 0.05f || color.a <= 0) return;
+    // Wholly outside the target: nothing to draw (and no disc to make for it).
+    if (c.x + radius + 2 <= 0 || c.y + radius + 2 <= 0 || c.x - radius - 2 >= w_ || c.y - radius - 2 >= h_)
+        return;
     const int whole = static_cast<int>(std::lround(radius));
     if (whole >= 1 && whole <= RenderSystem::kExactDiscMax) {
         // A disc made for this radius, blitted 1:1.
-        SDL_Texture* t = system_.SoftDisc(device_, whole);
         const float half = whole + 1.f;
-        DrawQuad(t, Affine2{}, {c.x - half, c.y - half, half * 2, half * 2}, {0, 0, 1, 1}, color, true);
+        const Rect quad{c.x - half, c.y - half, half * 2, half * 2};
+        if (!device_.accelerated()) {
+            // The software renderer's modulated copy is slow: take a disc with the colour in its
+            // pixels. Colours go to 64 levels a channel (at most 2/255 off) so that discs fading
+            // or changing colour share their pictures.
+            const std::uint32_t argb = QuantisedArgb(color);
+            if ((argb >> 24) == 0) return;  // under 1/126 opacity: invisible
+            if (SDL_Texture* t = system_.tintedDiscs().Get(device_, whole, argb)) {
+                DrawQuad(t, Affine2{}, quad, {0, 0, 1, 1}, Color::White(), true);
+                return;
+            }
+        }
+        DrawQuad(system_.SoftDisc(device_, whole), Affine2{}, quad, {0, 0, 1, 1}, color, true);
         return;
     }
     SDL_Texture* t = system_.SoftCircle(device_, radius);

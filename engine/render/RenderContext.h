@@ -66,13 +66,15 @@ class RenderContext {
                    const std::vector<Color>& colors, bool loop);
 
   private:
+    void Geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, const int* indices,
+                  int indexCount);
+
     RenderDevice& device_;
     RenderSystem& system_;
     const Camera* camera_;
     Affine2 view_;
     float ppu_;
     int w_, h_;
-    std::vector<float> scratchXY_;
 };
 
 }  // namespace engine

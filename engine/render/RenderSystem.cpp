@@ -30,19 +30,6 @@ Image DiscImage(int size) {
     return img;
 }
 
-Image DiscOfRadius(int r) {
-    const int size = 2 * r + 2;
-    Image img(size, size);
-    const float c = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            const float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
-            img.At(x, y) = (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) | 0xffffffu;
-        }
-    return img;
-}
-
 Image SoftEdgeImage() {
     constexpr int kH = 32;
     Image img(4, kH);
@@ -65,6 +52,7 @@ RenderSystem::~RenderSystem() {
     softEdge_.Reset();
     for (auto& t : exactDiscs_)
         t.Reset();
+    tintedDiscs_.Clear();
     device_.reset();
 }
 
@@ -178,7 +166,7 @@ SDL_Texture* RenderSystem::SoftDisc(RenderDevice& device, int radiusPx) {
     radiusPx = std::clamp(radiusPx, 1, kExactDiscMax);
     GpuTexture& t = exactDiscs_[radiusPx];
     if (SDL_Texture* s = t.Get(device)) return s;
-    return t.Upload(device, DiscOfRadius(radiusPx));
+    return t.Upload(device, SoftDiscImage(radiusPx));
 }
 
 SDL_Texture* RenderSystem::SoftEdge(RenderDevice& device) {
@@ -244,6 +232,7 @@ void RenderSystem::DrawCameras(World& world) {
     screen_.width = d.width();
     screen_.height = d.height();
     drawn_ = 0;
+    tintedDiscs_.NextFrame();
     // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
     // clear is a measurable part of a software frame).
     const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {

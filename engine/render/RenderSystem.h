@@ -7,6 +7,7 @@
 #include "engine/core/System.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SoftDiscCache.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -62,7 +63,9 @@ class RenderSystem : public System {
     SDL_Texture* SoftEdge(RenderDevice& device);
     // A disc of exactly this pixel radius in a (2r + 2)-pixel square, for 1:1 blits.
     SDL_Texture* SoftDisc(RenderDevice& device, int radiusPx);
-    static constexpr int kExactDiscMax = 96;
+    static constexpr int kExactDiscMax = SoftDiscCache::kMaxRadius;
+    // The same discs with their colour in the pixels (software backend).
+    SoftDiscCache& tintedDiscs() { return tintedDiscs_; }
 
     // Temporary render textures for camera effects.
     RenderTexture* GetTemporary(int width, int height);
@@ -93,6 +96,7 @@ class RenderSystem : public System {
     GpuTexture softCircles_[kSoftSizes];
     GpuTexture softEdge_;
     GpuTexture exactDiscs_[kExactDiscMax + 1];
+    SoftDiscCache tintedDiscs_;
 
     struct Temp {
         std::unique_ptr<RenderTexture> texture;

@@ -1,0 +1,105 @@
+#include "engine/render/SoftDiscCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+std::uint8_t DiscAlpha(int x, int y, int radius) {
+    const float c = radius + 1.f;  // centre of the (2r + 2)-pixel square
+    const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(radius - d + 0.5f, 0.f, 1.f) * 255));
+}
+}  // namespace
+
+Image SoftDiscImage(int r) {
+    const int size = 2 * r + 2;
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            img.At(x, y) = (static_cast<std::uint32_t>(DiscAlpha(x, y, r)) << 24) | 0xffffffu;
+    return img;
+}
+
+const std::vector<std::uint8_t>& SoftDiscCache::Coverage(int r) {
+    if (coverage_.size() <= static_cast<std::size_t>(r)) coverage_.resize(r + 1);
+    std::vector<std::uint8_t>& a = coverage_[r];
+    if (a.empty()) {
+        const int size = 2 * r + 2;
+        a.resize(static_cast<std::size_t>(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                a[static_cast<std::size_t>(y) * size + x] = DiscAlpha(x, y, r);
+    }
+    return a;
+}
+
+SDL_Texture* SoftDiscCache::Get(RenderDevice& device, int r, std::uint32_t argb) {
+    if (r < 1 || r > kMaxRadius) return nullptr;
+    const std::uint64_t key = (static_cast<std::uint64_t>(r) << 32) | argb;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        if (SDL_Texture* t = it->second.texture.Get(device)) {
+            it->second.lastFrame = frame_;
+            return t;
+        }
+        // Made for a renderer that is gone (a resize): make it again below.
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+    if (madeThisFrame_ >= kMaxNewPerFrame) return nullptr;
+    ++madeThisFrame_;
+
+    // The pixels SDL's modulated copy of the white disc would blend: colour = the tint, alpha =
+    // coverage * tint alpha / 255 (truncated, as SDL rounds).
+    const std::vector<std::uint8_t>& cover = Coverage(r);
+    const int size = 2 * r + 2;
+    const std::uint32_t rgb = argb & 0xffffffu, alpha = argb >> 24;
+    scratch_.width = scratch_.height = size;
+    scratch_.pixels.resize(cover.size());
+    for (std::size_t i = 0; i < cover.size(); ++i)
+        scratch_.pixels[i] = ((cover[i] * alpha / 255u) << 24) | rgb;
+    Entry& e = entries_[key];
+    SDL_Texture* t = e.texture.Upload(device, scratch_);
+    if (!t) {
+        entries_.erase(key);  // the upload logged why
+        return nullptr;
+    }
+    e.lastFrame = frame_;
+    e.bytes = cover.size() * 4;
+    bytes_ += e.bytes;
+    if (bytes_ > kMaxBytes) Trim();
+    return t;
+}
+
+void SoftDiscCache::Trim() {
+    // Drop the discs unused for longest until a quarter of the budget is free again; discs of
+    // this frame stay (their copies may still be queued in the renderer).
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;  // (last frame, key)
+    byAge.reserve(entries_.size());
+    for (const auto& [key, e] : entries_)
+        if (e.lastFrame < frame_) byAge.emplace_back(e.lastFrame, key);
+    std::sort(byAge.begin(), byAge.end());
+    const std::size_t goal = kMaxBytes - kMaxBytes / 4;
+    for (const auto& [age, key] : byAge) {
+        if (bytes_ <= goal) break;
+        auto it = entries_.find(key);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+}
+
+void SoftDiscCache::NextFrame() {
+    ++frame_;
+    madeThisFrame_ = 0;
+}
+
+void SoftDiscCache::Clear() {
+    entries_.clear();
+    bytes_ = 0;
+    madeThisFrame_ = 0;
+}
+
+}  // namespace engine
