@@ -104,6 +104,34 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     Geometry(texture, v, 4, kQuad, 6);
 }
 
+void RenderContext::DrawPieces(SDL_Texture* texture, SDL_Texture* opaqueTexture,
+                               const std::vector<BlitPiece>& pieces, const Affine2& m, const Rect& local,
+                               const Vec4& uv, const Color& color) {
+    const Vec2 p0 = m({local.x, local.y});
+    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    // The pieces are in picture pixels: only a map that neither turns nor mirrors the picture
+    // puts them where the whole quad would.
+    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const SDL_Color c = ToSdl(color);
+    if (!upright || c.a != 255 || !opaqueTexture || device_.accelerated()) {
+        DrawQuad(texture, m, local, uv, color, true);
+        return;
+    }
+    const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
+    SDL_Renderer* r = device_.sdl();
+    for (SDL_Texture* t : {texture, opaqueTexture}) {
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    for (const BlitPiece& p : pieces) {
+        const SDL_Rect dst{x0 + p.x, y0 + p.y, p.width, p.height};
+        if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= w_ || dst.y >= h_) continue;
+        const SDL_Rect src{p.x, p.y, p.width, p.height};
+        SDL_RenderCopy(r, p.opaque ? opaqueTexture : texture, &src, &dst);
+    }
+}
+
 void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                                   const std::vector<int>& indices) {
     Geometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Affine2.h"
+#include "engine/render/ShapeRaster.h"
 
 struct SDL_Texture;
 
@@ -56,6 +57,12 @@ class RenderContext {
     // cheaper than a scaled one in software), placed at the rounded corner.
     void DrawQuad(SDL_Texture* texture, const Affine2& toPixels, const Rect& local, const Vec4& uv,
                   const Color& color, bool exact = false);
+    // A picture cut by SplitForBlit, drawn 1:1 as DrawQuad draws it with `exact`: opaque pieces
+    // come unblended from `opaqueTexture` (the same picture, blending off), the rest blended from
+    // `texture`. Where that would not give the same picture (a rotated or mirrored map, a colour
+    // that is not opaque) or gain nothing (an accelerated device), it is one DrawQuad.
+    void DrawPieces(SDL_Texture* texture, SDL_Texture* opaqueTexture, const std::vector<BlitPiece>& pieces,
+                    const Affine2& toPixels, const Rect& local, const Vec4& uv, const Color& color);
     // A triangle list in pixels.
     void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                        const std::vector<int>& indices);

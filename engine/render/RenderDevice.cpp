@@ -200,7 +200,7 @@ void GpuTexture::Reset() {
     width_ = height_ = 0;
 }
 
-SDL_Texture* GpuTexture::Upload(RenderDevice& device, const Image& image) {
+SDL_Texture* GpuTexture::Upload(RenderDevice& device, const Image& image, bool blended) {
     if (image.empty() || !device.sdl()) return nullptr;
     if (!Get(device) || target_ || width_ != image.width || height_ != image.height) {
         Reset();
@@ -214,8 +214,8 @@ SDL_Texture* GpuTexture::Upload(RenderDevice& device, const Image& image) {
         width_ = image.width;
         height_ = image.height;
         target_ = false;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     }
+    SDL_SetTextureBlendMode(texture_, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
     return texture_;
 }

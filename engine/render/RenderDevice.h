@@ -72,8 +72,8 @@ class GpuTexture {
 
     // The texture when it is valid on this device, else nullptr.
     SDL_Texture* Get(const RenderDevice& device) const;
-    // A static texture holding the image (blending on).
-    SDL_Texture* Upload(RenderDevice& device, const Image& image);
+    // A static texture holding the image, blended when drawn or (blended = false) copied as it is.
+    SDL_Texture* Upload(RenderDevice& device, const Image& image, bool blended = true);
     // A render target of this size (re-made when the size changes).
     SDL_Texture* Target(RenderDevice& device, int width, int height);
     void Reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -133,6 +134,120 @@ Image BakeShape(const ShapeStyle& s, Vec2 ppu, Rect& area) {
         }
     }
     return img;
+}
+
+namespace {
+// The time estimate of SplitForBlit in blended pixels, measured on SDL's software renderer: a copy
+// costs about as much as 150 blended pixels (clipping, blitter set-up), and an unblended pixel
+// about a third of a blended one.
+constexpr float kCopyCost = 150.f;
+constexpr float kOpaqueCost = 0.3f;
+
+struct RowSpan {
+    int first = 0, end = 0;              // pixels that are not fully transparent: [first, end)
+    int opaqueFirst = 0, opaqueEnd = 0;  // the longest run of fully opaque pixels
+};
+
+// A band of rows: the columns [left, right) hold all its visible pixels, [coreLeft, coreRight)
+// is opaque in every row (empty when coreRight <= coreLeft).
+struct Band {
+    int left, right, coreLeft, coreRight;
+    bool HasCore() const { return coreRight > coreLeft; }
+    float Cost(int rows) const {
+        if (right <= left) return 0;
+        const float area = static_cast<float>(right - left) * rows;
+        if (!HasCore()) return kCopyCost + area;
+        const float core = static_cast<float>(coreRight - coreLeft) * rows;
+        const int copies = 1 + (coreLeft > left) + (right > coreRight);
+        return copies * kCopyCost + (area - core) + core * kOpaqueCost;
+    }
+};
+
+struct BandBuilder {
+    Band band{1 << 30, -1, -1, 1 << 30};
+    void Add(const RowSpan& r) {
+        if (r.first < r.end) {
+            band.left = std::min(band.left, r.first);
+            band.right = std::max(band.right, r.end);
+        }
+        band.coreLeft = std::max(band.coreLeft, r.opaqueFirst);
+        band.coreRight = std::min(band.coreRight, r.opaqueEnd);
+    }
+};
+}  // namespace
+
+std::vector<BlitPiece> SplitForBlit(const Image& img) {
+    std::vector<BlitPiece> out;
+    if (img.empty()) return out;
+    const int w = img.width, h = img.height;
+    std::vector<RowSpan> rows(h);
+    int top = h, bottom = 0;
+    for (int y = 0; y < h; ++y) {
+        RowSpan& r = rows[y];
+        const std::uint32_t* px = &img.pixels[static_cast<std::size_t>(y) * w];
+        int runStart = -1;
+        r.first = w;
+        for (int x = 0; x <= w; ++x) {
+            const std::uint32_t a = x < w ? px[x] >> 24 : 0;
+            if (a != 0) {
+                r.first = std::min(r.first, x);
+                r.end = x + 1;
+            }
+            if (a == 255) {
+                if (runStart < 0) runStart = x;
+            } else if (runStart >= 0) {
+                if (x - runStart > r.opaqueEnd - r.opaqueFirst) {
+                    r.opaqueFirst = runStart;
+                    r.opaqueEnd = x;
+                }
+                runStart = -1;
+            }
+        }
+        if (r.first < r.end) {
+            top = std::min(top, y);
+            bottom = y + 1;
+        } else {
+            r.first = r.end = 0;
+        }
+    }
+    if (top >= bottom) return out;
+
+    // Cheapest cut of rows [top, top + i) into bands; each band ends where the next begins.
+    const int n = bottom - top;
+    std::vector<float> best(n + 1, std::numeric_limits<float>::infinity());
+    std::vector<int> from(n + 1, 0);
+    best[0] = 0;
+    for (int b = 1; b <= n; ++b) {
+        BandBuilder band;
+        for (int a = b - 1; a >= 0; --a) {
+            band.Add(rows[top + a]);
+            const float cost = best[a] + band.band.Cost(b - a);
+            if (cost < best[b]) {
+                best[b] = cost;
+                from[b] = a;
+            }
+        }
+    }
+    for (int b = n; b > 0; b = from[b]) {
+        const int a = from[b];
+        BandBuilder builder;
+        for (int y = a; y < b; ++y)
+            builder.Add(rows[top + y]);
+        const Band& band = builder.band;
+        if (band.right <= band.left) continue;
+        const int y0 = top + a, rowsInBand = b - a;
+        if (!band.HasCore()) {
+            out.push_back({band.left, y0, band.right - band.left, rowsInBand, false});
+            continue;
+        }
+        if (band.coreLeft > band.left)
+            out.push_back({band.left, y0, band.coreLeft - band.left, rowsInBand, false});
+        out.push_back({band.coreLeft, y0, band.coreRight - band.coreLeft, rowsInBand, true});
+        if (band.right > band.coreRight)
+            out.push_back({band.coreRight, y0, band.right - band.coreRight, rowsInBand, false});
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 float DissolveNoise(float u, float v) {

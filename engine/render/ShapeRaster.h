@@ -44,6 +44,21 @@ struct ShapeStyle {
 // y; `area` receives the local rectangle the image covers (bounds plus the soft margin).
 Image BakeShape(const ShapeStyle& style, Vec2 pixelsPerUnit, Rect& area);
 
+// One rectangle of a picture cut up for copying (image pixels, row 0 at the top).
+struct BlitPiece {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool opaque = false;  // every pixel fully opaque: may be copied without blending
+    bool operator==(const BlitPiece&) const = default;
+};
+
+// Cuts a picture into pieces for the software backend, where an unblended copy costs a fraction
+// of a blended one: fully opaque rectangles (one per band of rows) to be copied, the rest of each
+// band to be blended, and fully transparent rows and columns at the sides left out. The pieces
+// never overlap and together hold every pixel that is not fully transparent. Bands are chosen to
+// minimise an estimate of the drawing time (a fixed cost per copy plus a cost per pixel), so a
+// plain rectangle gets one band and a disc a few. An empty list: nothing to draw.
+std::vector<BlitPiece> SplitForBlit(const Image& image);
+
 // Alpha cut of a dissolve: pixels whose noise value lies below `amount` vanish; a narrow band
 // above it takes `edgeColor` when `edge` is set. amount <= 0 leaves the image whole, >= 1 clears it.
 // Noise comes from the red channel of `noise` (stretched over the image) or a built-in value noise.

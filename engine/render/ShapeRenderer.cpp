@@ -24,8 +24,9 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
     const Vec2 exact(toPx.ScaleX(), toPx.ScaleY());
     if (exact.x <= 1e-4f || exact.y <= 1e-4f) return;
     if (exact != lastScale_) {
+        // The first size seen is no change: a shape that never moves is rasterised once.
+        if (lastScale_ != Vec2(0)) unsettledDraws_ = kSettleDraws;
         lastScale_ = exact;
-        unsettledDraws_ = kSettleDraws;
     } else if (unsettledDraws_ > 0) {
         --unsettledDraws_;
     }
@@ -43,18 +44,34 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
         bakedScale_ = scale;
         bakeKey_ = g_bakeKeys++;
         gpu_.Reset();
+        opaqueGpu_.Reset();
+        piecesCut_ = false;
         ++bakes_;
     }
-    SDL_Texture* tex = nullptr;
-    if (DissolveAmount() >= 0) {
-        tex = DissolvedTexture(ctx.device(), image_, bakeKey_);
-        if (!tex) return;
-    } else {
-        tex = gpu_.Get(ctx.device());
-        if (!tex) tex = gpu_.Upload(ctx.device(), image_);
-    }
     // Image row 0 is the top of the area: v runs downwards while local y runs upwards.
-    ctx.DrawQuad(tex, toPx, area_, {0, 1, 1, 0}, tint, scale == exact);
+    const Vec4 uv{0, 1, 1, 0};
+    if (DissolveAmount() >= 0) {
+        if (SDL_Texture* tex = DissolvedTexture(ctx.device(), image_, bakeKey_))
+            ctx.DrawQuad(tex, toPx, area_, uv, tint, scale == exact);
+        return;
+    }
+    SDL_Texture* tex = gpu_.Get(ctx.device());
+    if (!tex) tex = gpu_.Upload(ctx.device(), image_);
+    if (!tex) return;
+    if (scale != exact || ctx.device().accelerated()) {
+        ctx.DrawQuad(tex, toPx, area_, uv, tint, scale == exact);
+        return;
+    }
+    // 1:1 on the software backend: the picture goes in pieces, its opaque inside unblended. The
+    // cut is made on the first such draw after a bake (a shape that keeps changing size never
+    // needs it).
+    if (!piecesCut_) {
+        pieces_ = SplitForBlit(image_);
+        piecesCut_ = true;
+    }
+    SDL_Texture* opaque = opaqueGpu_.Get(ctx.device());
+    if (!opaque) opaque = opaqueGpu_.Upload(ctx.device(), image_, false);
+    ctx.DrawPieces(tex, opaque, pieces_, toPx, area_, uv, tint);
 }
 
 }  // namespace engine

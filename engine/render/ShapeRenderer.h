@@ -44,6 +44,10 @@ class ShapeRenderer : public Renderer {
     Rect area_;
     Image image_;
     GpuTexture gpu_;
+    // The software backend copies the opaque parts unblended (see SplitForBlit).
+    std::vector<BlitPiece> pieces_;
+    bool piecesCut_ = false;
+    GpuTexture opaqueGpu_;
     std::uint64_t bakeKey_ = 0;
     int bakes_ = 0;
 };
