@@ -104,31 +104,57 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     Geometry(texture, v, 4, kQuad, 6);
 }
 
-void RenderContext::DrawPieces(SDL_Texture* texture, SDL_Texture* opaqueTexture,
-                               const std::vector<BlitPiece>& pieces, const Affine2& m, const Rect& local,
-                               const Vec4& uv, const Color& color) {
+void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
+                              const Vec4& uv, const Color& color) {
+    if (image.empty()) return;
     const Vec2 p0 = m({local.x, local.y});
     const Vec2 p2 = m({local.x + local.width, local.y + local.height});
-    // The pieces are in picture pixels: only a map that neither turns nor mirrors the picture
-    // puts them where the whole quad would.
+    // Pieces and runs are in picture pixels: only a map that neither turns nor mirrors the picture
+    // puts them where the whole quad would go.
     const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
     const SDL_Color c = ToSdl(color);
-    if (!upright || c.a != 255 || !opaqueTexture || device_.accelerated()) {
+    if (c.a == 0) return;
+    const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
+    if (upright && (x0 >= w_ || y0 >= h_ || x0 + image.width <= 0 || y0 + image.height <= 0)) return;
+
+    RenderDevice::DirectPixels px;
+    if (upright && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && device_.Direct(px)) {
+        if (!pic.runsMade) {
+            pic.runs = PixelRuns(image);
+            pic.runsMade = true;
+        }
+        pic.runs.Draw(image, px.pixels, px.pitch, px.originX + x0, px.originY + y0,
+                      {px.clipX0, px.clipY0, px.clipX1, px.clipY1});
+        return;
+    }
+    SDL_Texture* texture = pic.blended.Get(device_);
+    if (!texture) texture = pic.blended.Upload(device_, image);
+    if (!texture) return;
+    if (!upright || c.a != 255 || device_.accelerated()) {
         DrawQuad(texture, m, local, uv, color, true);
         return;
     }
-    const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
-    const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
+    if (!pic.piecesCut) {
+        pic.pieces = SplitForBlit(image);
+        pic.piecesCut = true;
+    }
+    SDL_Texture* opaque = pic.opaque.Get(device_);
+    if (!opaque) opaque = pic.opaque.Upload(device_, image, false);
+    if (!opaque) {
+        DrawQuad(texture, m, local, uv, color, true);
+        return;
+    }
     SDL_Renderer* r = device_.sdl();
-    for (SDL_Texture* t : {texture, opaqueTexture}) {
+    for (SDL_Texture* t : {texture, opaque}) {
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, 255);
     }
-    for (const BlitPiece& p : pieces) {
+    for (const BlitPiece& p : pic.pieces) {
         const SDL_Rect dst{x0 + p.x, y0 + p.y, p.width, p.height};
         if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= w_ || dst.y >= h_) continue;
         const SDL_Rect src{p.x, p.y, p.width, p.height};
-        SDL_RenderCopy(r, p.opaque ? opaqueTexture : texture, &src, &dst);
+        SDL_RenderCopy(r, p.opaque ? opaque : texture, &src, &dst);
     }
 }
 

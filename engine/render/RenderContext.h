@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Affine2.h"
+#include "engine/render/PixelRuns.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/ShapeRaster.h"
 
 struct SDL_Texture;
@@ -12,7 +14,6 @@ struct SDL_Texture;
 namespace engine {
 
 class Camera;
-class RenderDevice;
 class RenderSystem;
 
 // One vertex of a drawn triangle list: pixel position, colour, texture coordinate (0..1, v down).
@@ -20,6 +21,24 @@ struct DrawVertex {
     Vec2 position;
     Color color;
     Vec2 uv;
+};
+
+// A picture drawn 1:1 again and again (a baked shape), with what each way of drawing it needs,
+// made on first use. Reset when the picture changes.
+struct BakedPicture {
+    GpuTexture blended;
+    GpuTexture opaque;  // the same picture with blending off, for its opaque pieces
+    std::vector<BlitPiece> pieces;
+    PixelRuns runs;
+    bool piecesCut = false;
+    bool runsMade = false;
+    void Reset() {
+        blended.Reset();
+        opaque.Reset();
+        pieces.clear();
+        runs = PixelRuns();
+        piecesCut = runsMade = false;
+    }
 };
 
 // What a renderer needs to draw itself during one camera's pass: the device, the map from world
@@ -57,12 +76,12 @@ class RenderContext {
     // cheaper than a scaled one in software), placed at the rounded corner.
     void DrawQuad(SDL_Texture* texture, const Affine2& toPixels, const Rect& local, const Vec4& uv,
                   const Color& color, bool exact = false);
-    // A picture cut by SplitForBlit, drawn 1:1 as DrawQuad draws it with `exact`: opaque pieces
-    // come unblended from `opaqueTexture` (the same picture, blending off), the rest blended from
-    // `texture`. Where that would not give the same picture (a rotated or mirrored map, a colour
-    // that is not opaque) or gain nothing (an accelerated device), it is one DrawQuad.
-    void DrawPieces(SDL_Texture* texture, SDL_Texture* opaqueTexture, const std::vector<BlitPiece>& pieces,
-                    const Affine2& toPixels, const Rect& local, const Vec4& uv, const Color& color);
+    // Draws `image` 1:1 (as DrawQuad with `exact`) the cheapest way the device allows: written
+    // straight into the offscreen device's pixels in runs; on another software renderer, its
+    // opaque pieces copied unblended and the rest blended; else as one quad. The first needs an
+    // opaque white colour, the first two a map that neither turns nor mirrors the picture.
+    void DrawBaked(const Image& image, BakedPicture& picture, const Affine2& toPixels, const Rect& local,
+                   const Vec4& uv, const Color& color);
     // A triangle list in pixels.
     void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                        const std::vector<int>& indices);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -48,6 +49,36 @@ class SoftwareRenderDevice final : public RenderDevice {
         }
         if (w == width() && h == height()) return true;
         return Create(w, h);
+    }
+
+    bool Direct(DirectPixels& out) override {
+        SDL_Renderer* r = sdl();
+        if (!r || !surface_ || SDL_GetRenderTarget(r)) return false;
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(r, &sx, &sy);
+        if (sx != 1 || sy != 1 || SDL_MUSTLOCK(surface_)) return false;
+        SDL_Rect view{0, 0, surface_->w, surface_->h};
+        SDL_RenderGetViewport(r, &view);
+        SDL_Rect box{0, 0, surface_->w, surface_->h};
+        if (!SDL_IntersectRect(&box, &view, &box)) box = {0, 0, 0, 0};
+        if (SDL_RenderIsClipEnabled(r)) {
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(r, &clip);
+            clip.x += view.x;
+            clip.y += view.y;
+            if (!SDL_IntersectRect(&box, &clip, &box)) box = {0, 0, 0, 0};
+        }
+        // What is queued must land first, or it would cover what is drawn here.
+        SDL_RenderFlush(r);
+        out.pixels = static_cast<std::uint32_t*>(surface_->pixels);
+        out.pitch = surface_->pitch / 4;
+        out.originX = view.x;
+        out.originY = view.y;
+        out.clipX0 = box.x;
+        out.clipY0 = box.y;
+        out.clipX1 = box.x + box.w;
+        out.clipY1 = box.y + box.h;
+        return true;
     }
 
   private:
@@ -172,6 +203,22 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
 
 void RenderDevice::SetTarget(SDL_Texture* target) {
     if (renderer_ && SDL_GetRenderTarget(renderer_) != target) SDL_SetRenderTarget(renderer_, target);
+}
+
+void RenderDevice::Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (!renderer_) return;
+    DirectPixels px;
+    if (Direct(px)) {
+        // SDL's software clear writes past the cache, so the drawing that follows reads every
+        // pixel back from memory; a plain fill leaves the picture in the cache.
+        const std::uint32_t argb =
+            (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | std::uint32_t{b};
+        const int rows = height();
+        std::fill(px.pixels, px.pixels + static_cast<std::ptrdiff_t>(px.pitch) * rows, argb);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderClear(renderer_);
 }
 
 bool RenderDevice::ReadPixels(Image& out) {

@@ -48,6 +48,21 @@ class RenderDevice {
 
     // nullptr draws to the back buffer.
     void SetTarget(SDL_Texture* target);
+    // Fills the whole current target with the colour, as SDL_RenderClear does (clip and viewport
+    // do not apply).
+    void Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+    // The current target's pixels, for drawing without SDL.
+    struct DirectPixels {
+        std::uint32_t* pixels = nullptr;  // ARGB8888
+        int pitch = 0;                    // pixels from one row to the next
+        int originX = 0, originY = 0;     // where a draw call's (0, 0) lands (the viewport)
+        int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // writes stay inside (viewport, clip)
+    };
+    // When this device can write the current target itself (the offscreen device drawing to its
+    // own picture, unscaled): finishes the SDL drawing queued so far, fills `out` and returns true.
+    // Otherwise false: draw through SDL.
+    virtual bool Direct(DirectPixels& out) { return false; }
     // The pixels of the current target.
     bool ReadPixels(Image& out);
 

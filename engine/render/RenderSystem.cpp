@@ -240,10 +240,7 @@ void RenderSystem::DrawCameras(World& world) {
                c->GetComponent<CameraEffect>() == nullptr;
     });
     d.SetTarget(nullptr);
-    if (!covered) {
-        SDL_SetRenderDrawColor(d.sdl(), 0, 0, 0, 255);
-        SDL_RenderClear(d.sdl());
-    }
+    if (!covered) d.Clear(0, 0, 0, 255);
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : order)
@@ -283,8 +280,7 @@ void RenderSystem::DrawRenderers(World& world, Camera& cam, SDL_Texture* target,
     if (cam.clearFlags == CameraClear::SolidColor) {
         const Color& c = cam.backgroundColor;
         auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-        SDL_SetRenderDrawColor(d.sdl(), b(c.r), b(c.g), b(c.b), b(c.a));
-        SDL_RenderClear(d.sdl());
+        d.Clear(b(c.r), b(c.g), b(c.b), b(c.a));
     }
     const Vec3 cp = cam.transform().position();
     const float ppu = h / (2.f * std::max(cam.orthographicSize, 1e-4f));

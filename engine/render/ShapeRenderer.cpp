@@ -43,9 +43,7 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
         baked_ = style;
         bakedScale_ = scale;
         bakeKey_ = g_bakeKeys++;
-        gpu_.Reset();
-        opaqueGpu_.Reset();
-        piecesCut_ = false;
+        picture_.Reset();
         ++bakes_;
     }
     // Image row 0 is the top of the area: v runs downwards while local y runs upwards.
@@ -55,23 +53,14 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
             ctx.DrawQuad(tex, toPx, area_, uv, tint, scale == exact);
         return;
     }
-    SDL_Texture* tex = gpu_.Get(ctx.device());
-    if (!tex) tex = gpu_.Upload(ctx.device(), image_);
-    if (!tex) return;
-    if (scale != exact || ctx.device().accelerated()) {
-        ctx.DrawQuad(tex, toPx, area_, uv, tint, scale == exact);
+    if (scale == exact) {
+        ctx.DrawBaked(image_, picture_, toPx, area_, uv, tint);
         return;
     }
-    // 1:1 on the software backend: the picture goes in pieces, its opaque inside unblended. The
-    // cut is made on the first such draw after a bake (a shape that keeps changing size never
-    // needs it).
-    if (!piecesCut_) {
-        pieces_ = SplitForBlit(image_);
-        piecesCut_ = true;
-    }
-    SDL_Texture* opaque = opaqueGpu_.Get(ctx.device());
-    if (!opaque) opaque = opaqueGpu_.Upload(ctx.device(), image_, false);
-    ctx.DrawPieces(tex, opaque, pieces_, toPx, area_, uv, tint);
+    // Scaled while the size settles.
+    SDL_Texture* tex = picture_.blended.Get(ctx.device());
+    if (!tex) tex = picture_.blended.Upload(ctx.device(), image_);
+    if (tex) ctx.DrawQuad(tex, toPx, area_, uv, tint);
 }
 
 }  // namespace engine

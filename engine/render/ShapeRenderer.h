@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRaster.h"
 
@@ -43,11 +44,7 @@ class ShapeRenderer : public Renderer {
     int unsettledDraws_ = 0;
     Rect area_;
     Image image_;
-    GpuTexture gpu_;
-    // The software backend copies the opaque parts unblended (see SplitForBlit).
-    std::vector<BlitPiece> pieces_;
-    bool piecesCut_ = false;
-    GpuTexture opaqueGpu_;
+    BakedPicture picture_;
     std::uint64_t bakeKey_ = 0;
     int bakes_ = 0;
 };

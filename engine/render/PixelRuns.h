@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/image/Image.h"
+
+namespace engine {
+
+// Pixel rectangle [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A picture as runs along its rows: fully transparent pixels left out, fully opaque runs copied,
+// the rest blended. The offscreen software device draws baked pictures 1:1 into its own pixels this
+// way, several times faster than SDL's blended copy, which tests and blends every pixel on its own.
+// The runs only describe the picture; Draw takes the pixels from the Image they were made from.
+class PixelRuns {
+  public:
+    PixelRuns() = default;
+    explicit PixelRuns(const Image& image);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Draws `source` (the picture the runs were made from) onto ARGB pixels `dst`, rows `pitch`
+    // pixels apart, with its top-left corner at (x, y); only pixels inside `clip` change. The
+    // result is that of SDL's blended software copy, to the bit.
+    void Draw(const Image& source, std::uint32_t* dst, int pitch, int x, int y, const PixelBox& clip) const;
+
+  private:
+    struct Run {
+        std::uint16_t x = 0;
+        std::uint16_t length = 0;
+        bool opaque = false;
+    };
+    int width_ = 0, height_ = 0;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rowStart_;  // runs of row y: [rowStart_[y], rowStart_[y + 1])
+};
+
+}  // namespace engine
