@@ -1,0 +1,262 @@
+// The software backend's shortcuts (pictures written in runs, opaque pieces copied unblended,
+// discs with their colour in the pixels) must give the picture SDL's own blended copy gives.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/render/PixelRuns.h"
+#include "engine/render/SoftDiscCache.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+// An offscreen SDL software renderer of its own, to compare against SDL's blended copy.
+struct SdlCanvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlCanvas(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~SdlCanvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    std::uint32_t* pixels() const { return static_cast<std::uint32_t*>(surface->pixels); }
+    int pitch() const { return surface->pitch / 4; }
+    void Fill(const Image& background) {
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                pixels()[y * pitch() + x] = background.At(x, y);
+    }
+    Image Read() const {
+        Image out(surface->w, surface->h);
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                out.At(x, y) = pixels()[y * pitch() + x];
+        return out;
+    }
+    // SDL's blended 1:1 copy of the picture at (x, y), tinted.
+    void Copy(const Image& img, int x, int y, SDL_Color tint = {255, 255, 255, 255}) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           img.width, img.height);
+        ASSERT_TRUE(t) << SDL_GetError();
+        SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        const SDL_Rect dst{x, y, img.width, img.height};
+        SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(t);
+    }
+};
+
+Image Noise(int w, int h, unsigned seed, bool opaque = false) {
+    std::mt19937 rng(seed);
+    Image img(w, h);
+    for (auto& p : img.pixels) {
+        p = rng();
+        // Plenty of fully transparent and fully opaque pixels, as baked pictures have.
+        const unsigned kind = rng() % 4;
+        if (opaque || kind == 0) p |= 0xff000000u;
+        if (!opaque && kind == 1) p &= 0x00ffffffu;
+    }
+    return img;
+}
+
+Image Baked(ShapeKind kind, Vec2 size, float outline, bool filled, std::vector<Vec2> points = {}) {
+    ShapeStyle s;
+    s.kind = kind;
+    s.size = size;
+    s.outlineWidth = outline;
+    s.filled = filled;
+    s.points = std::move(points);
+    s.gradient = true;
+    s.fillColor = Color(0.9f, 0.3f, 0.1f, 1);
+    s.gradientColor = Color(0.1f, 0.4f, 0.9f, 1);
+    Rect area;
+    return BakeShape(s, {20, 20}, area);
+}
+
+TEST(PixelRuns, DrawGivesSdlsBlendedCopyToTheBit) {
+    const Image pictures[] = {Noise(13, 9, 1), Baked(ShapeKind::Circle, {1.3f, 1.3f}, 0.1f, true),
+                              Baked(ShapeKind::RoundedRectangle, {2, 1}, 0.2f, false), Image(3, 3)};
+    struct Place {
+        const char* name;
+        int x, y;
+    } places[] = {
+        {"inside", 7, 5}, {"cut left and top", -4, -3}, {"cut right and bottom", 34, 20}, {"outside", 60, 5}};
+    const Image background = Noise(40, 30, 9, true);
+    for (const Image& pic : pictures)
+        for (const Place& at : places) {
+            SdlCanvas want(40, 30), got(40, 30);
+            ASSERT_TRUE(want.renderer && got.renderer) << SDL_GetError();
+            want.Fill(background);
+            got.Fill(background);
+            want.Copy(pic, at.x, at.y);
+            PixelRuns(pic).Draw(pic, got.pixels(), got.pitch(), at.x, at.y, {0, 0, 40, 30});
+            EXPECT_EQ(got.Read().pixels, want.Read().pixels)
+                << at.name << ", " << pic.width << " x " << pic.height;
+        }
+}
+
+TEST(PixelRuns, ClipLimitsTheWrites) {
+    const Image pic(10, 10, 0xffff0000u);
+    Image canvas(20, 20, 0xff000000u);
+    PixelRuns(pic).Draw(pic, canvas.pixels.data(), 20, 5, 5, {8, 0, 12, 9});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 8 && x < 12 && y >= 5 && y < 9;
+            ASSERT_EQ(canvas.At(x, y), inside ? 0xffff0000u : 0xff000000u) << x << ", " << y;
+        }
+}
+
+TEST(SplitForBlit, PiecesHoldEveryVisiblePixelOnceAndOpaqueOnesOnlyOpaquePixels) {
+    struct Case {
+        const char* name;
+        Image image;
+    } cases[] = {
+        {"noise", Noise(17, 11, 4)},
+        {"disc", SoftDiscImage(20)},
+        {"outline only", Baked(ShapeKind::RoundedRectangle, {3, 2}, 0.15f, false)},
+        {"concave polygon",
+         Baked(ShapeKind::Polygon, {}, 0, true, {{0, 0}, {2, 0}, {2, 2}, {1, 0.5f}, {0, 2}})},
+        {"nothing visible", Image(6, 4)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BlitPiece> pieces = SplitForBlit(c.image);
+        std::vector<int> hits(c.image.pixels.size(), 0);
+        for (const BlitPiece& p : pieces) {
+            ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.width > 0 && p.height > 0 &&
+                        p.x + p.width <= c.image.width && p.y + p.height <= c.image.height)
+                << c.name;
+            for (int y = p.y; y < p.y + p.height; ++y)
+                for (int x = p.x; x < p.x + p.width; ++x) {
+                    ++hits[y * c.image.width + x];
+                    if (p.opaque) {
+                        ASSERT_EQ(c.image.At(x, y) >> 24, 255u) << c.name << " at " << x << ", " << y;
+                    }
+                }
+        }
+        for (int y = 0; y < c.image.height; ++y)
+            for (int x = 0; x < c.image.width; ++x) {
+                const bool visible = (c.image.At(x, y) >> 24) != 0;
+                const int n = hits[y * c.image.width + x];
+                ASSERT_TRUE(visible ? n == 1 : n <= 1) << c.name << " at " << x << ", " << y << ": " << n;
+            }
+    }
+    // A plain opaque picture is one unblended copy.
+    const Image block(30, 20, 0xff336699u);
+    EXPECT_EQ(SplitForBlit(block), (std::vector<BlitPiece>{{0, 0, 30, 20, true}}));
+}
+
+TEST(SoftDiscCache, TintedDiscMatchesTheModulatedWhiteDiscAndTheCacheStaysBounded) {
+    auto device = RenderDevice::CreateSoftware(64, 64);
+    ASSERT_TRUE(device);
+    SoftDiscCache cache;
+    SDL_Texture* first = cache.Get(*device, 10, 0xccff8040u);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.Get(*device, 10, 0xccff8040u), first);  // found again
+
+    // The same picture as SDL's colour- and alpha-modulated copy of the white disc.
+    const Image white = SoftDiscImage(10);
+    Image tinted(white.width, white.height);
+    for (std::size_t i = 0; i < white.pixels.size(); ++i)
+        tinted.pixels[i] = (((white.pixels[i] >> 24) * 0xccu / 255u) << 24) | 0xff8040u;
+    const Image background = Noise(30, 30, 5, true);
+    SdlCanvas modulated(30, 30), baked(30, 30);
+    modulated.Fill(background);
+    baked.Fill(background);
+    modulated.Copy(white, 4, 4, {0xff, 0x80, 0x40, 0xcc});
+    baked.Copy(tinted, 4, 4);
+    const Image a = modulated.Read(), b = baked.Read();
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            ASSERT_LE(std::abs(static_cast<int>((a.pixels[i] >> shift) & 255) -
+                               static_cast<int>((b.pixels[i] >> shift) & 255)),
+                      2)
+                << "pixel " << i;
+
+    // A frame makes a bounded number of new discs; the rest are drawn modulated by the caller.
+    cache.NextFrame();
+    int made = 0;
+    for (std::uint32_t c = 0; c < SoftDiscCache::kMaxNewPerFrame + 10; ++c)
+        if (cache.Get(*device, 5, 0xff000000u | c)) ++made;
+    EXPECT_EQ(made, SoftDiscCache::kMaxNewPerFrame);
+    // Over many frames of new large discs the cache keeps to its byte budget.
+    for (int frame = 0; frame < 40; ++frame) {
+        cache.NextFrame();
+        for (std::uint32_t c = 0; c < 20; ++c)
+            ASSERT_TRUE(cache.Get(*device, SoftDiscCache::kMaxRadius, 0xff000000u | (frame * 20 + c)));
+        EXPECT_LE(cache.bytes(), SoftDiscCache::kMaxBytes + 20 * 194 * 194 * 4u);
+    }
+    EXPECT_LE(cache.bytes(), SoftDiscCache::kMaxBytes + 20 * 194 * 194 * 4u);
+}
+
+// ---- through the render system ------------------------------------------------------------------
+
+TEST_F(RenderFixture, ScreenPictureInRunsEqualsTheRenderTexturePictureInPieces) {
+    // Shapes of every kind, some see-through, some crossing the picture's edges.
+    const ShapeKind kinds[] = {ShapeKind::Rectangle, ShapeKind::RoundedRectangle, ShapeKind::Circle,
+                               ShapeKind::Capsule};
+    for (int i = 0; i < 12; ++i) {
+        ShapeRenderer* s = Shape({-5.5f + i * 1.0f, (i % 3 - 1) * 3.5f, 0}, kinds[i % 4], {1.7f, 1.1f},
+                                 Color(0.2f + i * 0.05f, 0.8f, 0.4f, i % 5 == 4 ? 0.6f : 1));
+        s->style.gradient = i % 2 == 0;
+        s->style.outlineWidth = i % 3 == 0 ? 0.1f : 0;
+        s->style.softness = i == 7 ? 0.3f : 0;
+        s->sortingOrder = i;
+    }
+    // The same view into a render texture, where the pieces go through SDL.
+    auto target = RenderTexture::Create(100, 100);
+    GameObject* o = world_.CreateObject("Texture Camera");
+    o->transform().SetPosition({0, 0, -10});
+    auto* rtCam = o->AddComponent<Camera>();
+    rtCam->targetTexture = target;
+    rtCam->backgroundColor = kBackground;
+    Image screen, texture;
+    ASSERT_TRUE(rs().RenderToImage(world_, screen));
+    ASSERT_TRUE(target->ReadPixels(*rs().device(), texture));
+    ASSERT_EQ(screen.width, texture.width);
+    int differing = 0;
+    for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+        if (screen.pixels[i] != texture.pixels[i]) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RenderFixture, DirectDrawingKeepsToTheRenderersClipRectangle) {
+    Shape({0, 0, 0}, ShapeKind::Rectangle, {20, 20}, Color(1, 1, 1, 1));
+    rs().EnsureDevice();
+    const SDL_Rect clip{0, 0, 50, 100};
+    SDL_RenderSetClipRect(rs().device()->sdl(), &clip);
+    EXPECT_TRUE(Near(PixelAt(-2, 0), Color(1, 1, 1, 1)));
+    EXPECT_TRUE(Near(PixelAt(2, 0), kBackground));  // the clear ignores the clip, drawing does not
+}
+
+TEST_F(RenderFixture, StillShapeIsRasterisedOnceAndAgainOnlyAfterAResize) {
+    auto* s = Shape({0, 0, 0}, ShapeKind::Circle, {2, 2}, Color(1, 0, 0, 1));
+    auto draw = [this](int frames) {
+        for (int i = 0; i < frames; ++i)
+            world_.Step(1, true);
+    };
+    draw(30);
+    EXPECT_EQ(s->bakeCount(), 1);
+    // Growing: quarter-octave pictures while it changes, its exact size once it holds still.
+    for (int i = 1; i <= 5; ++i) {
+        s->transform().SetLocalScale({1 + i * 0.1f, 1 + i * 0.1f, 1});
+        draw(1);
+    }
+    draw(25);
+    const int settled = s->bakeCount();
+    EXPECT_GT(settled, 1);
+    draw(10);
+    EXPECT_EQ(s->bakeCount(), settled);
+    EXPECT_TRUE(Near(PixelAt(1.45f, 0), Color(1, 0, 0, 1)));  // radius 1.5 now
+}
+
+}  // namespace
+}  // namespace engine::test
