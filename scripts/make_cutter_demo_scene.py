@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the cutter demo level (assets/Scenes/Tests/CutterDemo.json) and its scripted preview
-(assets/Scenes/Tests/CutterDemoPreview.json). Run from the repository root."""
+(assets/Scenes/Tests/CutterDemoPreview.json). Run from the repository root. The documentation picture:
+  build/dev/tools/render_scene/render_scene --assets build/dev/assets \
+      --scene Scenes/Tests/CutterDemoPreview --out docs/images/level_framework.png --frames 50"""
 import json
 
 # Layers of assets/ProjectSettings.json the pointer hit test considers: the pins and the input surface.
@@ -108,10 +110,10 @@ with open("assets/Scenes/Tests/CutterDemo.json", "w") as f:
 # the first finger, timed so that the picture catches the explosion mid-burst, the hand on its
 # path and the trail on its way to the rope.
 script = [
-    {"time": 0.40, "action": "SMOKE", "position": [2.9, -5.3]},
-    {"time": 0.55, "action": "HIT", "position": [3.55, 2.3]},
-    {"time": 0.62, "action": "EXPLOSION", "position": [-2.6, -1.8]},
-    {"time": 0.45, "action": "STROKE", "position": [-3.3, 1.9], "to": [3.3, 3.1], "duration": 0.6, "pointer": 0},
+    {"time": 0.42, "action": "SMOKE", "position": [2.6, -5.2]},
+    {"time": 0.61, "action": "HIT", "position": [3.2, 2.5]},
+    {"time": 0.56, "action": "EXPLOSION", "position": [-2.6, -1.8]},
+    {"time": 0.56, "action": "STROKE", "position": [-3.3, 1.9], "to": [3.3, 3.1], "duration": 0.6, "pointer": 0},
 ]
 with open("assets/Scenes/Tests/CutterDemoPreview.json", "w") as f:
     json.dump({"objects": [{"name": "Demo Host", "components": [

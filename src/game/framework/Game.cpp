@@ -198,7 +198,10 @@ void Game::PointerDown(int pointerId, const engine::Vec3& worldPosition) {
     if (!cutterObject_ || pointerId > 0) return;
     isTouchDown = true;
     MoveCutter({worldPosition.x, worldPosition.y, 0});
-    if (engine::TrailRenderer* trail = cutter.Get()) trail->Clear();
+    // Every ribbon of the cutter (the template may layer a glow under the blade) starts afresh,
+    // so that a new cut does not streak from where the last one ended.
+    for (engine::TrailRenderer* trail : cutterObject_->GetComponentsInChildren<engine::TrailRenderer>(true))
+        trail->Clear();
     if (!cutterObject_->activeSelf()) cutterObject_->SetActive(true);
 }
 

@@ -98,6 +98,13 @@ TEST_F(CutterDemo, FirstFingerDrawsTheCutterAlongTheDragAndCutsTheRope) {
     world.Step(1);
     EXPECT_FALSE(game->IsTouchDown());
     EXPECT_TRUE(game->GetCutter()->activeSelf()) << "the trail fades by itself";
+
+    input->Press(-1, Screen(-2, -4));
+    world.Step(1);
+    EXPECT_NEAR(CutterAt().y, -4, 0.02) << "the mouse cuts too";
+    for (auto* trail : game->GetCutter()->GetComponentsInChildren<engine::TrailRenderer>(true))
+        EXPECT_LE(trail->positionCount(), 1)
+            << trail->gameObject().name() << ": a new cut starts a new trail";
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
