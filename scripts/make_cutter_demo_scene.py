@@ -47,8 +47,8 @@ def block(name, pos, size, order=4):
 
 objects = [
     obj("Main Camera", [0, 0, -10],
-        [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9ed8ec", "eventMask": EVENT_MASK},
-         {"type": "PointerCamera"}], tag="MainCamera"),
+        [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9ed8ec", "eventMask": EVENT_MASK}],
+        tag="MainCamera"),
     obj("Sky", [0, 0, 8], [shape("Rectangle", [9.2, 16.2], "#ffe9c9", grad="#86cfee", order=-100)]),
     obj("Sun Glow", [-2.9, 6.6, 7], [shape("Circle", [3.4, 3.4], "#fff6c470", soft=1.0, order=-95)]),
     obj("Sun", [-2.9, 6.6, 7], [shape("Circle", [1.4, 1.4], "#fff2a8", grad="#ffd36b", angle=-90, order=-94)]),
