@@ -95,7 +95,9 @@ void InputField::Key(UiKey key) {
             onSubmit.Invoke(submitted);
             return;
         }
-        case UiKey::Escape: DeactivateInputField(); return;
+        case UiKey::Escape:
+            DeactivateInputField();
+            return;
     }
 }
 

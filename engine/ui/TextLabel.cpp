@@ -83,8 +83,8 @@ void TextLabel::Draw(UiDrawArgs& args) {
     key += '\x1f' + font + '\x1f' + std::to_string(style.size) + '\x1f' + ColorKey(style.color) + '\x1f' +
            std::to_string(static_cast<int>(alignment)) + std::to_string(static_cast<int>(verticalAlignment)) +
            (wrap ? "w" : "n") + std::to_string(lineSpacing) + '\x1f' +
-           (outline ? std::to_string(style.outlineWidth) + ColorKey(outlineColor) : std::string("-")) + '\x1f' +
-           std::to_string(boxW) + 'x' + std::to_string(boxH);
+           (outline ? std::to_string(style.outlineWidth) + ColorKey(outlineColor) : std::string("-")) +
+           '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH);
     if (key != key_) {
         key_ = key;
         gpu_.Reset();

@@ -51,7 +51,8 @@ void UiImage::SetNativeSize() {
     if (!sprite) return;
     auto* rt = GetComponent<RectTransform>();
     if (!rt) {
-        Log::Warning("UiImage.SetNativeSize on '" + gameObject().Path() + "': the object has no RectTransform");
+        Log::Warning("UiImage.SetNativeSize on '" + gameObject().Path() +
+                     "': the object has no RectTransform");
         return;
     }
     rt->SetSize({static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
@@ -89,7 +90,8 @@ std::vector<Vec2> UiImage::RadialFan(const Rect& r, float amount, int origin, bo
     // The boundary is straight between corners, so the sweep's start, the corners it passes and
     // its end describe the filled region exactly.
     std::vector<float> steps{0.f};
-    for (float corner : {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)}) {
+    for (float corner :
+         {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)}) {
         float t = std::fmod(dir * (corner - a0), kTau);
         if (t < 0) t += kTau;
         if (t > 1e-5f && t < sweep - 1e-5f) steps.push_back(t);

@@ -35,8 +35,8 @@ void UiShape::Draw(UiDrawArgs& args) {
     const Color col = DrawColor(node);
     const Rect& r = node.rect;
     if (col.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    const Affine2 m = node.toScreen * Affine2::Translate(r.x + r.width * 0.5f + offset.x,
-                                                         r.y + r.height * 0.5f + offset.y);
+    const Affine2 m =
+        node.toScreen * Affine2::Translate(r.x + r.width * 0.5f + offset.x, r.y + r.height * 0.5f + offset.y);
     Vec2 scale(m.ScaleX(), m.ScaleY());
     if (scale.x <= 1e-4f || scale.y <= 1e-4f) return;
     const float margin = 2 * softness;
@@ -59,7 +59,8 @@ void UiShape::Draw(UiDrawArgs& args) {
     }
     SDL_Texture* tex = gpu_.Get(args.ctx.device());
     if (!tex) tex = gpu_.Upload(args.ctx.device(), image_);
-    args.ctx.DrawQuad(tex, m, area_, {0, 1, 1, 0}, tint, m.AxisAligned() && scale == Vec2(m.ScaleX(), m.ScaleY()));
+    args.ctx.DrawQuad(tex, m, area_, {0, 1, 1, 0}, tint,
+                      m.AxisAligned() && scale == Vec2(m.ScaleX(), m.ScaleY()));
 }
 
 bool UiShape::HitsAt(const Vec2& p, const UiNode& node) const {

@@ -76,7 +76,8 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
     for (const Entry& e : canvases_)
         if (e.canvas->IsAlive() && e.canvas->isActiveAndEnabled() && e.canvas->IsRoot()) order.push_back(e);
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.sequence < b.sequence;
     });
     std::vector<Canvas*> out;
@@ -133,18 +134,19 @@ GameObject* UiSystem::HitTestUi(const Vec2& screen) {
         Canvas& canvas = **it;
         const Vec2 size = UiScreenSize(canvas.world());
         GameObject* hit = nullptr;
-        Walk(canvas, static_cast<int>(size.x), static_cast<int>(size.y), [&](GameObject& o, const UiNode& node) {
-            if (!node.blocksRaycasts) return;
-            if (node.clipped && !RectContains(node.clip, screen)) return;
-            for (Graphic* g : o.GetComponents<Graphic>()) {
-                if (!g->enabled() || !g->raycastTarget) continue;
-                const Vec2 p = ScreenToLayout(node, screen);
-                if (RectContains(node.rect, p) && g->HitsAt(p, node)) {
-                    hit = &o;  // later in the walk is drawn on top
-                    return;
-                }
-            }
-        });
+        Walk(canvas, static_cast<int>(size.x), static_cast<int>(size.y),
+             [&](GameObject& o, const UiNode& node) {
+                 if (!node.blocksRaycasts) return;
+                 if (node.clipped && !RectContains(node.clip, screen)) return;
+                 for (Graphic* g : o.GetComponents<Graphic>()) {
+                     if (!g->enabled() || !g->raycastTarget) continue;
+                     const Vec2 p = ScreenToLayout(node, screen);
+                     if (RectContains(node.rect, p) && g->HitsAt(p, node)) {
+                         hit = &o;  // later in the walk is drawn on top
+                         return;
+                     }
+                 }
+             });
         if (hit) return hit;
     }
     return nullptr;

@@ -15,11 +15,18 @@ bool FeedSdlTextEvent(UiSystem& ui, const SDL_Event& e) {
     }
     if (e.type != SDL_KEYDOWN) return false;
     switch (e.key.keysym.sym) {
-        case SDLK_BACKSPACE: ui.PressKey(UiKey::Backspace); return true;
+        case SDLK_BACKSPACE:
+            ui.PressKey(UiKey::Backspace);
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: ui.PressKey(UiKey::Return); return true;
-        case SDLK_ESCAPE: ui.PressKey(UiKey::Escape); return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            ui.PressKey(UiKey::Return);
+            return true;
+        case SDLK_ESCAPE:
+            ui.PressKey(UiKey::Escape);
+            return true;
+        default:
+            return false;
     }
 }
 
