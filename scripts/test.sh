@@ -6,5 +6,5 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOLTFALL_SANITIZE=ON -DBOLTFALL_TESTS=ON
 cmake --build build/sanitize -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --timeout 300

@@ -31,9 +31,10 @@ std::decay_t<Arg> FromCallArg(const CallArg& a) {
     } else if constexpr (std::is_pointer_v<T>) {
         if (auto* v = std::get_if<std::any>(&a)) {
             if (auto* p = std::any_cast<T>(v)) return *p;
-            using Const = const std::remove_pointer_t<T>*;
-            if constexpr (!std::is_same_v<Const, T>) {
-                if (auto* p = std::any_cast<std::remove_const_t<std::remove_pointer_t<T>>*>(v)) return *p;
+            using Mutable = std::remove_const_t<std::remove_pointer_t<T>>*;
+            if constexpr (!std::is_same_v<Mutable, T>) {
+                // A const parameter accepts a payload passed as a mutable pointer.
+                if (auto* p = std::any_cast<Mutable>(v)) return *p;
             }
         }
         return nullptr;

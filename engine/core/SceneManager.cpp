@@ -71,19 +71,19 @@ bool SceneManager::Parse(SceneOperation& op) {
 }
 
 Scene* SceneManager::Activate(SceneOperation& op) {
-    if (op.mode_ == LoadSceneMode::Single) {
-        std::vector<Scene*> old;
+    // Built before the old scenes go, so that a faulty file leaves the running game as it was.
+    std::vector<Scene*> old;
+    if (op.mode_ == LoadSceneMode::Single)
         for (auto& s : world_.loadedScenes())
             old.push_back(s.get());
-        for (Scene* s : old)
-            world_.RemoveScene(*s);
-    }
     Scene& scene = world_.AddScene(op.name_, op.path_, op.buildIndex_);
     const std::string file = world_.assets().Resolve(op.path_);
     if (!SceneFile::BuildScene(world_, scene, op.doc_, file)) {
         world_.RemoveScene(scene);
         return nullptr;
     }
+    for (Scene* s : old)
+        world_.RemoveScene(*s);
     if (op.mode_ == LoadSceneMode::Single || !world_.scenes().GetActiveScene()) world_.SetActiveScene(scene);
     SceneFile::ActivateScene(world_, scene);
     op.doc_ = nullptr;

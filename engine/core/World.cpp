@@ -69,8 +69,7 @@ void World::Frame(double realDelta, bool render) {
     clock_.unscaledTime += capped;
     clock_.realtimeSinceStartup += std::max(realDelta, 0.0);
     ++clock_.frameCount;
-    for (auto& s : systems_)
-        s->BeginFrame(*this);
+    ForEachSystem([&](System& s) { s.BeginFrame(*this); });
 
     // 2
     scenes_->Update();
@@ -84,8 +83,7 @@ void World::Frame(double realDelta, bool render) {
             clock_.inFixedStep = true;
             RunPendingStarts();
             RunHook([](Component& c) { c.OnFixedUpdate(); });
-            for (auto& s : systems_)
-                s->FixedStep(*this);
+            ForEachSystem([&](System& s) { s.FixedStep(*this); });
             ResumeWaiting(WaitKind::FixedStep);
             clock_.inFixedStep = false;
         }
@@ -94,19 +92,16 @@ void World::Frame(double realDelta, bool render) {
     }
 
     // 4
-    for (auto& s : systems_)
-        s->BeforeUpdate(*this);
+    ForEachSystem([&](System& s) { s.BeforeUpdate(*this); });
     RunPendingStarts();
     RunHook([](Component& c) { c.OnUpdate(); });
 
     // 5
-    for (auto& s : systems_)
-        s->Poll(*this);
+    ForEachSystem([&](System& s) { s.Poll(*this); });
     ResumeFramePhase();
 
     // 6
-    for (auto& s : systems_)
-        s->Animate(*this);
+    ForEachSystem([&](System& s) { s.Animate(*this); });
 
     // 7
     RunPendingStarts();
@@ -117,14 +112,11 @@ void World::Frame(double realDelta, bool render) {
     CompactHookList();
 
     // 9
-    if (render)
-        for (auto& s : systems_)
-            s->Render(*this);
+    if (render) ForEachSystem([&](System& s) { s.Render(*this); });
 
     // 10
     ResumeWaiting(WaitKind::EndOfFrame);
-    for (auto& s : systems_)
-        s->EndFrame(*this);
+    ForEachSystem([&](System& s) { s.EndFrame(*this); });
 
     // 11
     DeliverAppNotifications();
@@ -483,8 +475,7 @@ GameObject* World::Instantiate(const std::string& templatePath, Transform* paren
 }
 
 void World::NotifyLayerChanged(GameObject& o) {
-    for (auto& s : systems_)
-        s->OnLayerChanged(o);
+    ForEachSystem([&](System& s) { s.OnLayerChanged(o); });
 }
 
 // --------------------------------------------------------------------------------------------

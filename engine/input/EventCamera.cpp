@@ -8,7 +8,7 @@ float UnitsPerPixel(const OrthographicView& v) {
 }
 }  // namespace
 
-Vec2 OrthographicView::ScreenToWorldPoint(const Vec2& screen) const {
+Vec2 OrthographicView::ScreenToWorld(const Vec2& screen) const {
     const float k = UnitsPerPixel(*this);
     return {center.x + (screen.x - screenSize.x / 2) * k, center.y - (screen.y - screenSize.y / 2) * k};
 }

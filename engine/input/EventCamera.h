@@ -12,7 +12,7 @@ namespace engine {
 class EventCamera {
   public:
     virtual ~EventCamera() = default;
-    virtual Vec2 ScreenToWorldPoint(const Vec2& screen) const = 0;
+    virtual Vec2 ScreenToWorld(const Vec2& screen) const = 0;
     virtual std::uint32_t EventMask() const = 0;
 };
 
@@ -25,7 +25,7 @@ class OrthographicView : public EventCamera {
     Vec2 screenSize{540, 960};
     std::uint32_t eventMask = ~0u;
 
-    Vec2 ScreenToWorldPoint(const Vec2& screen) const override;
+    Vec2 ScreenToWorld(const Vec2& screen) const override;
     Vec2 WorldToScreenPoint(const Vec2& world) const;
     std::uint32_t EventMask() const override { return eventMask; }
 };

@@ -121,7 +121,7 @@ const EventCamera& InputSystem::eventCamera() const {
 
 PointerHit InputSystem::HitTest(World& world, const Vec2& screen) const {
     const EventCamera& cam = eventCamera();
-    const Vec2 p = cam.ScreenToWorldPoint(screen);
+    const Vec2 p = cam.ScreenToWorld(screen);
     PointerHit hit;
     hit.screenPosition = screen;
     hit.worldPosition = Vec3(p, 0);

@@ -55,7 +55,7 @@ class InputSystem : public System {
     void SetEventCamera(EventCamera* camera);
     OrthographicView& defaultView() { return defaultView_; }
     const EventCamera& eventCamera() const;
-    Vec2 ScreenToWorld(const Vec2& screen) const { return eventCamera().ScreenToWorldPoint(screen); }
+    Vec2 ScreenToWorld(const Vec2& screen) const { return eventCamera().ScreenToWorld(screen); }
     PointerHit HitTest(World& world, const Vec2& screen) const;
 
     void BeginFrame(World& world) override;

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/input/InputSystem.h"
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -11,10 +13,13 @@ ENGINE_REGISTER_COMPONENT(Camera, "Camera");
 
 void Camera::OnEnable() {
     world().GetOrAddSystem<RenderSystem>().AddCamera(this);
+    if (!targetTexture && eventMask != 0) world().GetOrAddSystem<InputSystem>().SetEventCamera(this);
 }
 
 void Camera::OnDisable() {
     if (auto* rs = world().GetSystem<RenderSystem>()) rs->RemoveCamera(this);
+    if (auto* input = world().GetSystem<InputSystem>(); input && &input->eventCamera() == this)
+        input->SetEventCamera(nullptr);
 }
 
 Camera* Camera::main() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/input/EventCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/RenderTexture.h"
@@ -19,7 +20,9 @@ ENGINE_ENUM_NAMES(CameraClear, {"SolidColor", CameraClear::SolidColor}, {"Nothin
 //
 // Camera effects (CameraEffect components on the same object, in attachment order) receive the
 // camera's picture and write the next one; the last writes the camera's target.
-class Camera : public Component {
+// A camera drawing to the screen with a non-zero eventMask is also the pointer's event camera: the
+// last one enabled gives pointer positions their world points and limits the hit test to its mask.
+class Camera : public Component, public EventCamera {
   public:
     float orthographicSize = 5;
     Color backgroundColor = Color(0.16f, 0.18f, 0.25f, 1);
@@ -51,6 +54,8 @@ class Camera : public Component {
     float pixelsPerUnit() const { return pixelHeight() / (2.f * orthographicSize); }
     // Screen pixels (origin top left, y down) to world units and back; z is kept from the camera.
     Vec3 ScreenToWorldPoint(const Vec2& screen) const;
+    Vec2 ScreenToWorld(const Vec2& screen) const override { return Vec2(ScreenToWorldPoint(screen)); }
+    std::uint32_t EventMask() const override { return eventMask; }
     Vec2 WorldToScreenPoint(const Vec3& world) const;
     bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 

@@ -1,6 +1,7 @@
 // Where each kind of wait resumes a routine, and who owns it.
 #include <gtest/gtest.h>
 
+#include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "tests/engine/Probe.h"
 
@@ -217,4 +218,45 @@ TEST(RoutineTest, StoppingAParentLeavesItsChildRunning) {
     EXPECT_EQ(Joined(Matching("r:")), "r:begin@0 r:child@0 r:childdone@2");
 }
 
+}  // namespace
+
+namespace {
+// A system that adds another system the first time it runs, in the middle of the frame.
+struct GrowingSystem : engine::System {
+    int calls = 0;
+    void BeforeUpdate(engine::World& w) override;
+};
+struct LateSystem : engine::System {
+    int calls = 0;
+    void Poll(engine::World&) override { ++calls; }
+};
+void GrowingSystem::BeforeUpdate(engine::World& w) {
+    ++calls;
+    for (int i = 0; i < 16; ++i)
+        w.GetOrAddSystem<LateSystem>();
+}
+
+TEST(SystemsTest, ASystemAddedDuringAFrameJoinsWithoutDisturbingTheLoop) {
+    World world;
+    auto& grow = world.GetOrAddSystem<GrowingSystem>();
+    world.Step(2);
+    EXPECT_EQ(grow.calls, 2);
+    ASSERT_NE(world.GetSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(world.GetSystem<LateSystem>()->calls, 2) << "joins in the frame it was added";
+}
+
+struct Payload {
+    int value = 7;
+};
+
+TEST(CallArgTest, PointerPayloadsReachConstAndMutableParameters) {
+    Payload payload;
+    const CallArg arg = std::any(&payload);
+    EXPECT_EQ(detail::FromCallArg<const Payload*>(arg), &payload);
+    EXPECT_EQ(detail::FromCallArg<Payload*>(arg), &payload);
+    EXPECT_EQ(detail::FromCallArg<const Payload&>(arg).value, 7);
+    EXPECT_EQ(detail::FromCallArg<Payload*>(CallArg{}), nullptr);
+    EXPECT_EQ(detail::FromCallArg<int>(CallArg{2.5f}), 2);
+    EXPECT_EQ(detail::FromCallArg<Vec3>(CallArg{Vec2(1, 2)}), Vec3(1, 2, 0));
+}
 }  // namespace

@@ -74,3 +74,17 @@ TEST(SceneManagerTest, BuildIndicesAndAFailedLoad) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SceneManagerTest, AFaultySingleLoadLeavesTheRunningScenesAlone) {
+    World world(enginetest::TestWorldOptions());
+    ASSERT_NE(world.scenes().LoadScene("LevelB"), nullptr);
+    engine::LogCapture log;
+    engine::Log::SetEcho(false);
+    EXPECT_EQ(world.scenes().LoadScene("Scenes/BadLayer"), nullptr);
+    EXPECT_EQ(world.scenes().LoadScene("Scenes/Broken"), nullptr);
+    engine::Log::SetEcho(true);
+    EXPECT_NE(world.scenes().GetSceneByName("LevelB"), nullptr);
+    EXPECT_NE(world.FindObject("B"), nullptr);
+}
+}  // namespace

@@ -254,7 +254,7 @@ TEST(PointerRoutingTest, PolledStateFollowsTheFramesSamples) {
 // A camera component looking at another part of the world.
 class ShiftedCamera : public Component, public EventCamera {
   public:
-    Vec2 ScreenToWorldPoint(const Vec2& screen) const override { return {screen.x + 1000, -screen.y}; }
+    Vec2 ScreenToWorld(const Vec2& screen) const override { return {screen.x + 1000, -screen.y}; }
     std::uint32_t EventMask() const override { return ~0u; }
 };
 

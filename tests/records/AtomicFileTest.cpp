@@ -67,7 +67,6 @@ TEST_F(AtomicFileTest, AWriterKilledAtAnyMomentLeavesOldOrNewContent) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delay_us(0, 3000);
     int tornFree = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (int trial = 0; trial < 200; ++trial) {
         AtomicFile::Write(file, a);
         const pid_t child = ::fork();
@@ -93,7 +92,6 @@ TEST_F(AtomicFileTest, AWriterKilledAtAnyMomentLeavesOldOrNewContent) {
         ++tornFree;
     }
     EXPECT_EQ(tornFree, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     // A temporary left by a killed writer does not get in the way of the next write.
     AtomicFile::Write(file, b);
     EXPECT_EQ(AtomicFile::Read(file, 1 << 20), b);

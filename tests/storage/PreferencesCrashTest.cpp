@@ -24,9 +24,12 @@ std::string Word(int generation) {
 
 // Child: rewrites every key with the next generation number and saves, over and over, until it is
 // killed. Every fourth generation starts with a delete-all, so that path is interrupted too.
-[[noreturn]] void WriteBursts(const std::string& file) {
+// After its first save it writes one byte to `ready`, so that the parent's random kill delay starts
+// when saves are under way, however slowly a loaded machine starts the child.
+[[noreturn]] void WriteBursts(const std::string& file, int ready) {
     Log::SetEcho(false);
     Preferences p(file);
+    bool told = false;
     int generation = p.GetInt("generation", 0);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < giveUp) {
@@ -39,6 +42,10 @@ std::string Word(int generation) {
             p.SetString("text" + std::to_string(k), Word(generation));
         }
         p.Save();
+        if (!told) {
+            told = ::write(ready, "x", 1) == 1;
+            ::close(ready);
+        }
     }
     _exit(0);
 }
@@ -53,9 +60,19 @@ TEST(PreferencesCrash, KilledWriterLeavesOldOrNewValues) {
     int lastGeneration = 0;
     int advanced = 0;  // trials in which the child saved at least once
     for (int trial = 0; trial < 200; ++trial) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) WriteBursts(file);
+        if (pid == 0) {
+            ::close(ready[0]);
+            WriteBursts(file, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool running = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ASSERT_TRUE(running) << "trial " << trial << ": the writer never saved";
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
