@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the cutter demo level (assets/Scenes/Tests/CutterDemo.json) and its scripted preview
 (assets/Scenes/Tests/CutterDemoPreview.json). Run from the repository root. The documentation picture:
-  build/dev/tools/render_scene/render_scene --assets build/dev/assets \
-      --scene Scenes/Tests/CutterDemoPreview --out docs/images/level_framework.png --frames 50"""
+  build/boltfall --headless --scene Scenes/Tests/CutterDemoPreview --frames 50 \
+      --screenshot docs/images/level_framework.png"""
 import json
 
 # Layers of assets/ProjectSettings.json the pointer hit test considers: the pins and the input surface.

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     if (tmpl.empty() || out.empty()) {
         std::fprintf(
             stderr,
-            "usage: ui_showcase --template PATH --out FILE.png [--assets DIR] [--size WxH] [--frames N]\n"
+            "usage: boltfall-ui-showcase --template PATH --out FILE.png [--assets DIR] [--size WxH] [--frames N]\n"
             "       ui_showcase --sprites DIR\n");
         return 2;
     }
