@@ -58,8 +58,9 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     for (const auto& faceSpec : faces) {
         TTF_Font* f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
         if (!f) {
-            Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ + "' from '" +
-                       faceSpec.path + "': " + TTF_GetError() + "; using the next font of the list");
+            Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
+                       "' from '" + faceSpec.path + "': " + TTF_GetError() +
+                       "; using the next font of the list");
             continue;
         }
         // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a

@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
     }
     if (!sprites.empty()) return WriteSprites(sprites) ? 0 : 1;
     if (tmpl.empty() || out.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: boltfall-ui-showcase --template PATH --out FILE.png [--assets DIR] [--size WxH] [--frames N]\n"
-            "       ui_showcase --sprites DIR\n");
+        std::fprintf(stderr,
+                     "usage: boltfall-ui-showcase --template PATH --out FILE.png [--assets DIR] [--size WxH] "
+                     "[--frames N]\n"
+                     "       ui_showcase --sprites DIR\n");
         return 2;
     }
     engine::World world(engine::World::Options{assets, 1, true});
