@@ -10,7 +10,7 @@
 namespace {
 
 class Idle : public engine::Component {
-public:
+  public:
     float speed = 1;
     int count = 0;
     template <class V>
@@ -24,9 +24,11 @@ ENGINE_REGISTER_COMPONENT(Idle, "BenchIdle");
 
 void BM_FrameWith1000IdleComponents(benchmark::State& state) {
     engine::World world;
-    for (int i = 0; i < 1000; ++i) world.CreateObject("o")->AddComponent<Idle>();
+    for (int i = 0; i < 1000; ++i)
+        world.CreateObject("o")->AddComponent<Idle>();
     world.Step(2);
-    for (auto _ : state) world.Frame(1.0 / 60);
+    for (auto _ : state)
+        world.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameWith1000IdleComponents)->Unit(benchmark::kMicrosecond);
 

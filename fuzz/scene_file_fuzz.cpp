@@ -12,7 +12,7 @@ namespace {
 
 // A component with one field of each kind a scene file can set.
 class FuzzProbe : public engine::Component {
-public:
+  public:
     int count = 0;
     float speed = 0;
     std::string label;
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (engine::SceneFile::BuildScene(world, scene, doc, "fuzz.json")) {
         engine::SceneFile::ActivateScene(world, scene);
         world.Step(2);
-        for (FuzzProbe* p : world.FindObjectsOfType<FuzzProbe>(true)) p->onEvent.Invoke();
+        for (FuzzProbe* p : world.FindObjectsOfType<FuzzProbe>(true))
+            p->onEvent.Invoke();
     }
     return 0;
 }

@@ -1,3 +1,5 @@
 #include "engine/app/AppPlugin.h"
 
-int main(int argc, char** argv) { return engine::RunApp(argc, argv, "Boltfall"); }
+int main(int argc, char** argv) {
+    return engine::RunApp(argc, argv, "Boltfall");
+}

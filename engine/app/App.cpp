@@ -105,8 +105,12 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
     if (e.type == SDL_QUIT) world.RequestQuit();
     if (e.type != SDL_WINDOWEVENT) return;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: world.NotifyFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world.NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            world.NotifyFocus(false);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!minimised) world.NotifyPause(true);
             minimised = true;
@@ -115,8 +119,11 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
             if (minimised) world.NotifyPause(false);
             minimised = false;
             break;
-        case SDL_WINDOWEVENT_CLOSE: world.RequestQuit(); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            world.RequestQuit();
+            break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -130,9 +137,13 @@ void RegisterAppPlugin(AppPlugin plugin) {
 int RunApp(int argc, char** argv, const char* title) {
     AppConfig cfg;
     switch (ParseArgs(argc, argv, cfg)) {
-        case 1: return 0;
-        case 2: std::fprintf(stderr, kUsage, argv[0]); return 2;
-        default: break;
+        case 1:
+            return 0;
+        case 2:
+            std::fprintf(stderr, kUsage, argv[0]);
+            return 2;
+        default:
+            break;
     }
     cfg.assetsDir = FindAssets(cfg, argv[0]);
     if (cfg.assetsDir.empty()) {
@@ -146,8 +157,8 @@ int RunApp(int argc, char** argv, const char* title) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
             return 1;
         }
-        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                                  cfg.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
             SDL_Quit();
@@ -164,11 +175,13 @@ int RunApp(int argc, char** argv, const char* title) {
         for (auto& p : Plugins())
             if (p.setup) p.setup(world, cfg, window);
 
-        const std::string first = !cfg.scene.empty()                     ? cfg.scene
-                                  : world.settings().buildScenes.empty() ? std::string()
-                                                                         : world.settings().buildScenes.front();
+        const std::string first = !cfg.scene.empty() ? cfg.scene
+                                  : world.settings().buildScenes.empty()
+                                      ? std::string()
+                                      : world.settings().buildScenes.front();
         if (first.empty() || !world.scenes().LoadScene(first)) {
-            Log::Error(first.empty() ? "The build list of scenes is empty" : "Cannot start scene '" + first + "'");
+            Log::Error(first.empty() ? "The build list of scenes is empty"
+                                     : "Cannot start scene '" + first + "'");
             exitCode = 1;
         }
 

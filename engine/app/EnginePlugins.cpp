@@ -19,18 +19,19 @@ const bool registered = [] {
                            PreferencesAutoSave::Install(world);
                        },
                        nullptr, nullptr, [](World&) { Preferences::CloseDefault(); }});
-    RegisterAppPlugin({"render", 5,
-                       [](World& world, const AppConfig& cfg, SDL_Window* window) {
-                           auto& render = world.GetOrAddSystem<RenderSystem>();
-                           if (window && !render.UseWindow(window)) world.RequestQuit();
-                           if (!window) render.SetResolution(cfg.width, cfg.height);
-                       },
-                       nullptr,
-                       [](World& world, const std::string& file) { return RenderSystem::Screenshot(world, file); },
-                       nullptr});
+    RegisterAppPlugin(
+        {"render", 5,
+         [](World& world, const AppConfig& cfg, SDL_Window* window) {
+             auto& render = world.GetOrAddSystem<RenderSystem>();
+             if (window && !render.UseWindow(window)) world.RequestQuit();
+             if (!window) render.SetResolution(cfg.width, cfg.height);
+         },
+         nullptr, [](World& world, const std::string& file) { return RenderSystem::Screenshot(world, file); },
+         nullptr});
     RegisterAppPlugin({"audio", 10,
                        [](World& world, const AppConfig& cfg, SDL_Window*) {
-                           AudioSystem::Install(world, cfg.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
+                           AudioSystem::Install(
+                               world, cfg.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
                        },
                        nullptr, nullptr, nullptr});
     return true;

@@ -12,6 +12,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -145,7 +146,7 @@ bool Image::LoadPng(const std::string& file, Image& out, std::string* error) {
     return true;
 }
 
-bool Image::LoadPngFromMemory(const void* bytes, std::size_t size, Image& out, std::string* error) {
+bool Image::DecodeFromMemory(const void* bytes, std::size_t size, Image& out, std::string* error) {
     int w = 0, h = 0, n = 0;
     unsigned char* data =
         stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &n, 4);

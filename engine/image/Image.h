@@ -37,7 +37,8 @@ struct Image {
 
     // PNG files through stb; false with a message naming the file on failure.
     static bool LoadPng(const std::string& file, Image& out, std::string* error);
-    static bool LoadPngFromMemory(const void* data, std::size_t size, Image& out, std::string* error);
+    // PNG or JPEG bytes (downloaded pictures).
+    static bool DecodeFromMemory(const void* data, std::size_t size, Image& out, std::string* error);
     bool SavePng(const std::string& file, std::string* error) const;
 };
 

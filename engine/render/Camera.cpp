@@ -13,8 +13,7 @@ ENGINE_REGISTER_COMPONENT(Camera, "Camera");
 
 void Camera::OnEnable() {
     world().GetOrAddSystem<RenderSystem>().AddCamera(this);
-    if (!targetTexture && eventMask != 0)
-        if (auto* input = world().GetSystem<InputSystem>()) input->SetEventCamera(this);
+    if (!targetTexture && eventMask != 0) world().GetOrAddSystem<InputSystem>().SetEventCamera(this);
 }
 
 void Camera::OnDisable() {

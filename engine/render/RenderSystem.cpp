@@ -14,6 +14,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenOverlay.h"
 
 namespace engine {
 
@@ -246,6 +247,13 @@ void RenderSystem::DrawCameras(World& world) {
     for (Camera* c : order)
         DrawCamera(world, *c);
     d.SetTarget(nullptr);
+    // Overlays (the UI) go over every camera's picture, straight onto the screen.
+    for (const auto& s : world.systems())
+        if (auto* overlay = dynamic_cast<ScreenOverlay*>(s.get())) {
+            RenderContext ctx(d, *this, nullptr, Affine2{}, 1.f, d.width(), d.height());
+            overlay->DrawOverlay(ctx);
+            d.SetTarget(nullptr);
+        }
 }
 
 void RenderSystem::DrawCamera(World& world, Camera& cam) {

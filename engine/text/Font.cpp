@@ -55,11 +55,12 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     font->family_ = std::move(family);
     font->pixelSize_ = pixelSize;
     font->ttf_ = std::move(ttf);
-    for (const auto& spec : faces) {
-        TTF_Font* f = TTF_OpenFontIndex(spec.path.c_str(), pixelSize, spec.index);
+    for (const auto& faceSpec : faces) {
+        TTF_Font* f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
         if (!f) {
-            Log::Error("Font: cannot open face '" + spec.name + "' of family '" + font->family_ + "' from '" +
-                       spec.path + "': " + TTF_GetError() + "; using the next font of the list");
+            Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
+                       "' from '" + faceSpec.path + "': " + TTF_GetError() +
+                       "; using the next font of the list");
             continue;
         }
         // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
@@ -68,7 +69,7 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
         TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
         TTF_SetFontScriptName(f, "Zyyy");
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        Face face{spec.name, f, TTF_FontAscent(f)};
+        Face face{faceSpec.name, f, TTF_FontAscent(f)};
         if (font->faces_.empty()) {
             font->ascent_ = face.ascent;
             font->descent_ = -TTF_FontDescent(f);

@@ -45,14 +45,14 @@ bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& s
     std::map<std::string, FontFaceSpec> faces;
     const auto facesIt = j.find("faces");
     if (facesIt == j.end() || !facesIt->is_object()) return fail("\"faces\" must be an object");
-    for (const auto& [name, spec] : facesIt->items()) {
-        if (!spec.is_object() || !spec.contains("file") || !spec["file"].is_string())
+    for (const auto& [name, entry] : facesIt->items()) {
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
             return fail("face '" + name + "' needs a \"file\"");
-        FontFaceSpec face{name, spec["file"].get<std::string>(), 0};
-        if (spec.contains("index")) {
-            if (!spec["index"].is_number_integer() || spec["index"].get<int>() < 0)
+        FontFaceSpec face{name, entry["file"].get<std::string>(), 0};
+        if (entry.contains("index")) {
+            if (!entry["index"].is_number_integer() || entry["index"].get<int>() < 0)
                 return fail("face '" + name + "': \"index\" must be a non-negative integer");
-            face.index = spec["index"].get<int>();
+            face.index = entry["index"].get<int>();
         }
         fs::path file(face.path);
         if (file.is_relative()) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/text/FontLibrary.h"
 #include "engine/image/Image.h"
+#include "engine/text/FontLibrary.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 namespace engine {
-class Texture2D;
+class Texture;
 }
 
 #include "src/core/BoundEvent.h"
@@ -12,14 +12,14 @@ class Texture2D;
 namespace Zandor {
 
 class TextureEventListener;
-using BoundTextureEvent = BoundEvent<std::shared_ptr<engine::Texture2D>>;
+using BoundTextureEvent = BoundEvent<std::shared_ptr<engine::Texture>>;
 
 // A channel carrying a 2D texture from its dispatchers to the active TextureEventListeners.
-class TextureEvent final : public EventChannel<TextureEventListener, std::shared_ptr<engine::Texture2D>> {};
+class TextureEvent final : public EventChannel<TextureEventListener, std::shared_ptr<engine::Texture>> {};
 
 // Invokes Response with the value whenever its Event is raised while it is active.
 class TextureEventListener final
     : public EventChannelListener<TextureEventListener, TextureEvent, BoundTextureEvent,
-                                  std::shared_ptr<engine::Texture2D>> {};
+                                  std::shared_ptr<engine::Texture>> {};
 
 }  // namespace Zandor

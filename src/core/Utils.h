@@ -25,6 +25,7 @@
 namespace engine {
 class Transform;
 class WebRequest;
+class Texture;
 }  // namespace engine
 
 namespace Zandor {
@@ -150,6 +151,11 @@ class Utils {
                                                 std::function<void(const std::string&)> callback);
     static engine::Routine GetPackagedAssetData(
         std::string dataPath, std::function<void(const std::vector<std::uint8_t>&)> callback);
+    // A timed routine that downloads a picture (PNG or JPEG) and calls back with it; a network,
+    // HTTP or decoding failure is logged as "[Load Texture Error]" and the error, tag "[Zandor]",
+    // and the callback is not called.
+    static engine::Routine GetTextureFromURL(std::string url,
+                                             std::function<void(std::shared_ptr<engine::Texture>)> callback);
     // A prepared, unsent request for the maker's server: the "Zandor-Token" header when a token is
     // given, the body with "Content-Type: application/json" when it holds a byte, a memory
     // download buffer and a time-out in seconds.

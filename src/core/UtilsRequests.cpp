@@ -1,7 +1,9 @@
 // The parts of Utils that go through the web request object: packaged assets and server requests.
 #include <exception>
 
+#include "engine/image/Image.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/Paths.h"
 #include "src/core/Logger.h"
 #include "src/core/Utils.h"
@@ -43,6 +45,24 @@ engine::Routine Utils::GetPackagedAssetData(std::string dataPath,
     } catch (const std::exception& e) {
         Logger::Error(e.what(), Logger::TAG);
     }
+}
+
+engine::Routine Utils::GetTextureFromURL(std::string url,
+                                         std::function<void(std::shared_ptr<engine::Texture>)> callback) {
+    auto request = engine::WebRequest::Create(url, "GET");
+    co_await engine::Await(request->Send());
+    if (request->result() != engine::WebResult::Success) {
+        Logger::Error("[Load Texture Error]" + request->error(), Logger::TAG);
+        co_return;
+    }
+    engine::Image image;
+    std::string error;
+    const auto& bytes = request->data();
+    if (!engine::Image::DecodeFromMemory(bytes.data(), bytes.size(), image, &error)) {
+        Logger::Error("[Load Texture Error]" + error, Logger::TAG);
+        co_return;
+    }
+    if (callback) callback(std::make_shared<engine::Texture>(url, std::move(image)));
 }
 
 std::shared_ptr<engine::WebRequest> Utils::GetRequest(const std::string& url, const std::string& method,

@@ -196,7 +196,8 @@ class AudioDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // One folder per test: ctest runs the tests of this fixture in parallel processes.
-        dirName = std::string("audio_assets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dirName =
+            std::string("audio_assets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         root = std::filesystem::path(::testing::TempDir()) / dirName;
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Audio");

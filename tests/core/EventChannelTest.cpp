@@ -153,7 +153,7 @@ TEST_F(EventChannelTest, EveryPayloadTypeArrivesUnchanged) {
     CheckDelivery<StringEvent, StringEventListener>(world, std::string("hello"));
     CheckDelivery<StringArrayEvent, StringArrayEventListener>(world, std::vector<std::string>{"a", "", "c"});
     CheckDelivery<RectEvent, RectEventListener>(world, engine::Rect{1, 2, 3, 4});
-    CheckDelivery<TextureEvent, TextureEventListener>(world, std::shared_ptr<engine::Texture2D>());
+    CheckDelivery<TextureEvent, TextureEventListener>(world, std::shared_ptr<engine::Texture>());
     CheckDelivery<VectorEvent, VectorEventListener>(world, engine::Vec3(1, 2, 3));
     CheckDelivery<AudioClipEvent, AudioClipEventListener>(world, std::shared_ptr<engine::AudioClip>());
 }

@@ -4,10 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/image/Image.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/Paths.h"
 #include "src/core/Utils.h"
 #include "src/core/records/GameConfig.h"
+#include "tests/net/TestHttpServer.h"
 #include "tests/storage/TempDir.h"
 
 using Zandor::Utils;
@@ -131,4 +134,54 @@ TEST_F(UtilsRequestsTest, ServerRequestsArePreparedButNotSent) {
     }
 }
 
+}  // namespace
+
+namespace {
+std::string PngBytes(const TempDir& dir) {
+    engine::Image image(2, 2, 0xFF3366CCu);
+    const std::string file = dir / "pixel.png";
+    EXPECT_TRUE(image.SavePng(file, nullptr));
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(UtilsRequestsTest, TextureFromUrlDecodesOrLogsTheFailure) {
+    const std::string png = PngBytes(assets);
+    TestHttpServer server([&](const TestHttpServer::Request& r) {
+        TestHttpServer::Response res;
+        if (r.path == "/ok.png") {
+            res.body = png;
+        } else if (r.path == "/junk.png") {
+            res.body = "not a picture";
+        } else {
+            res.status = 404;
+            res.reason = "Not Found";
+        }
+        return res;
+    });
+    struct Case {
+        const char* path;
+        bool decoded;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"/ok.png", true, ""}, Case{"/missing.png", false, "[Load Texture Error]"},
+                          Case{"/junk.png", false, "[Load Texture Error]"}}) {
+        engine::LogCapture log;
+        std::shared_ptr<engine::Texture> texture;
+        bool finished = false;
+        auto h =
+            host->StartRoutine(Utils::GetTextureFromURL(server.Url(c.path), [&](auto t) { texture = t; }));
+        RunUntil([&] { return !h.IsRunning(); });
+        finished = !h.IsRunning();
+        EXPECT_TRUE(finished) << c.path;
+        EXPECT_EQ(texture != nullptr, c.decoded) << c.path;
+        if (texture) {
+            EXPECT_EQ(texture->width(), 2);
+            EXPECT_EQ(texture->image().At(1, 1), 0xFF3366CCu);
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.path << ": " << log.Text();
+        }
+    }
+}
 }  // namespace

@@ -33,11 +33,22 @@ void ExpectTypedGets(const Preferences& p) {
         const char* expected;
     };
     const Case cases[] = {
-        {"count", 'i', "5"},  {"count", 'f', "-1"},   {"count", 's', "def"},  {"ratio", 'f', "1.5"},
-        {"ratio", 'i', "-1"}, {"ratio", 's', "def"},  {"name", 's', "Ann"},   {"name", 'i', "-1"},
-        {"name", 'f', "-1"},  {"whole", 'f', "3"},    {"whole", 'i', "-1"},  // an integral float stays a
-                                                                             // float
-        {"empty", 's', ""},   {"missing", 'i', "-1"}, {"missing", 'f', "-1"}, {"missing", 's', "def"},
+        {"count", 'i', "5"},
+        {"count", 'f', "-1"},
+        {"count", 's', "def"},
+        {"ratio", 'f', "1.5"},
+        {"ratio", 'i', "-1"},
+        {"ratio", 's', "def"},
+        {"name", 's', "Ann"},
+        {"name", 'i', "-1"},
+        {"name", 'f', "-1"},
+        {"whole", 'f', "3"},
+        {"whole", 'i', "-1"},  // an integral float stays a
+                               // float
+        {"empty", 's', ""},
+        {"missing", 'i', "-1"},
+        {"missing", 'f', "-1"},
+        {"missing", 's', "def"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " as " + c.kind);

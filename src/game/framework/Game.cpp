@@ -5,6 +5,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/render/TrailRenderer.h"
 #include "src/game/characters/Character.h"
 #include "src/game/characters/SubChar.h"
 #include "src/game/framework/ParticleSystemLifeCheck.h"
@@ -16,13 +17,6 @@
 #include "src/game/mechanics/PoisonBottle.h"
 #include "src/game/mechanics/RopeItem.h"
 
-#if __has_include("engine/render/TrailRenderer.h")
-#include "engine/render/TrailRenderer.h"
-#define BOLTFALL_HAS_TRAILS 1
-#else
-#define BOLTFALL_HAS_TRAILS 0
-#endif
-
 namespace BoltfallGame {
 
 ENGINE_REGISTER_COMPONENT(Game, "Game");
@@ -32,11 +26,9 @@ ENGINE_REGISTER_METHOD(Game, TriggerUnlockedPins);
 ENGINE_REGISTER_METHOD(Game, TriggerLockedPins);
 ENGINE_REGISTER_METHOD(Game, DismissTutorial);
 ENGINE_REGISTER_METHOD(Game, CheckTarget);
-#if BOLTFALL_HAS_POINTER_EVENTS
 ENGINE_REGISTER_METHOD(Game, OnPointerDown);
 ENGINE_REGISTER_METHOD(Game, OnDrag);
 ENGINE_REGISTER_METHOD(Game, OnPointerUp);
-#endif
 
 struct Game::PoolSlot {
     std::unique_ptr<SceneObjectPool>* pool;
@@ -181,11 +173,9 @@ void Game::CreateCutter() {
     engine::GameObject* o = world().Instantiate(*cutterObj, &transform(), false);
     if (!o) return;  // the instantiation logged why
     cutterObject_ = o;
-#if BOLTFALL_HAS_TRAILS
     cutter = o->GetComponentInChildren<engine::TrailRenderer>(true);
     if (!cutter)
         engine::Log::Error("Game: the cutter template '" + cutterObj->path + "' has no trail renderer");
-#endif
     o->SetActive(false);
 }
 
@@ -193,7 +183,6 @@ void Game::MoveCutter(const engine::Vec3& to) {
     if (engine::GameObject* o = cutterObject_.Get()) o->transform().SetPosition(to);
 }
 
-#if BOLTFALL_HAS_POINTER_EVENTS
 void Game::OnPointerDown(engine::PointerEventData* data) {
     if (data) PointerDown(data->pointerId, data->pressHit.worldPosition);
 }
@@ -203,16 +192,16 @@ void Game::OnDrag(engine::PointerEventData* data) {
 void Game::OnPointerUp(engine::PointerEventData* data) {
     if (data) PointerUp(data->pointerId);
 }
-#endif
 
 void Game::PointerDown(int pointerId, const engine::Vec3& worldPosition) {
     // Only the first touch (id 0) and the mouse (negative ids) cut.
     if (!cutterObject_ || pointerId > 0) return;
     isTouchDown = true;
     MoveCutter({worldPosition.x, worldPosition.y, 0});
-#if BOLTFALL_HAS_TRAILS
-    if (auto* trail = dynamic_cast<engine::TrailRenderer*>(cutter.Get())) trail->Clear();
-#endif
+    // Every ribbon of the cutter (the template may layer a glow under the blade) starts afresh,
+    // so that a new cut does not streak from where the last one ended.
+    for (engine::TrailRenderer* trail : cutterObject_->GetComponentsInChildren<engine::TrailRenderer>(true))
+        trail->Clear();
     if (!cutterObject_->activeSelf()) cutterObject_->SetActive(true);
 }
 

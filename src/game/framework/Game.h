@@ -10,12 +10,11 @@
 #include "src/game/framework/GameItem.h"
 #include "src/game/framework/SceneObjectPool.h"
 
-#if __has_include("engine/input/PointerEventData.h")
 #include "engine/input/PointerEventData.h"
-#define BOLTFALL_HAS_POINTER_EVENTS 1
-#else
-#define BOLTFALL_HAS_POINTER_EVENTS 0
-#endif
+
+namespace engine {
+class TrailRenderer;
+}
 
 namespace BoltfallGame {
 
@@ -93,22 +92,16 @@ class Game : public BaseGame::Game<Game, GameItem> {
     // Ropes and the cutter. The pointer handlers are bound in level data to the press, drag and
     // release events of the level's input surface; only the first touch and the mouse cut.
     void AddRopeItem(RopeItem* rope);
-#if BOLTFALL_HAS_POINTER_EVENTS
     // nullptr (a binding that passes anything but a pointer event) is ignored.
     void OnPointerDown(engine::PointerEventData* data);
     void OnDrag(engine::PointerEventData* data);
     void OnPointerUp(engine::PointerEventData* data);
-#endif
     // What the handlers do, by pointer id and the world position of the pointer's hit.
     void PointerDown(int pointerId, const engine::Vec3& worldPosition);
     void PointerDrag(int pointerId, const engine::Vec3& worldPosition);
     void PointerUp(int pointerId);
-    engine::GameObject* GetCutter() const {
-        return cutterObject_.Get();
-    }
-    bool IsTouchDown() const {
-        return isTouchDown;
-    }
+    engine::GameObject* GetCutter() const { return cutterObject_.Get(); }
+    bool IsTouchDown() const { return isTouchDown; }
 
     // Effects.
     void GenerateHitFXAt(const engine::Vec3& position);
@@ -162,29 +155,15 @@ class Game : public BaseGame::Game<Game, GameItem> {
     void CreateCutter();
     void MoveCutter(const engine::Vec3& to);
 
-    void OnHitFXStopped(engine::GameObject& o) {
-        ReturnTo(PoolId::HIT_FX, o);
-    }
-    void OnSmokeFXStopped(engine::GameObject& o) {
-        ReturnTo(PoolId::SMOKE_FX, o);
-    }
-    void OnExplosionStopped(engine::GameObject& o) {
-        ReturnTo(PoolId::EXPLOSION, o);
-    }
+    void OnHitFXStopped(engine::GameObject& o) { ReturnTo(PoolId::HIT_FX, o); }
+    void OnSmokeFXStopped(engine::GameObject& o) { ReturnTo(PoolId::SMOKE_FX, o); }
+    void OnExplosionStopped(engine::GameObject& o) { ReturnTo(PoolId::EXPLOSION, o); }
     void OnDuckDisabled(engine::GameObject& o);
     void OnFatGuyDisabled(engine::GameObject& o);
-    void OnFootballDeactive(engine::GameObject& o) {
-        ReturnTo(PoolId::FOOTBALL, o);
-    }
-    void OnBoogerDeactive(engine::GameObject& o) {
-        ReturnTo(PoolId::BOOGER, o);
-    }
-    void OnPoisonDeactive(engine::GameObject& o) {
-        ReturnTo(PoolId::POISON, o);
-    }
-    void OnSandwichDeactive(engine::GameObject& o) {
-        ReturnTo(PoolId::SANDWICH, o);
-    }
+    void OnFootballDeactive(engine::GameObject& o) { ReturnTo(PoolId::FOOTBALL, o); }
+    void OnBoogerDeactive(engine::GameObject& o) { ReturnTo(PoolId::BOOGER, o); }
+    void OnPoisonDeactive(engine::GameObject& o) { ReturnTo(PoolId::POISON, o); }
+    void OnSandwichDeactive(engine::GameObject& o) { ReturnTo(PoolId::SANDWICH, o); }
 
     std::unique_ptr<SceneObjectPool> duckPool, fatGuyPool, hitFXPool, poisonPool, sandwichPool, footballPool,
         boogerPool, explosionPool, smokeFXPool;
@@ -194,7 +173,7 @@ class Game : public BaseGame::Game<Game, GameItem> {
     int maxTarget = 0;
     int characterLayer = -1;
     bool isTouchDown = false;
-    engine::Ref<engine::Component> cutter;  // the cutter's trail renderer
+    engine::Ref<engine::TrailRenderer> cutter;
     engine::Ref<engine::GameObject> cutterObject_;
     std::vector<engine::Ref<RopeItem>> ropesItem;
     bool shouldLose = false;

@@ -15,32 +15,23 @@ void ParticleSystemLifeCheck::OnCreate() {
 }
 
 void ParticleSystemLifeCheck::Play() {
-#if BOLTFALL_HAS_PARTICLES
     if (pSystem) pSystem->Play(true);
-#endif
     shouldCheckAlive = true;
 }
 
 void ParticleSystemLifeCheck::Stop() {
-#if BOLTFALL_HAS_PARTICLES
     if (pSystem) pSystem->Stop(true);
-#endif
     shouldCheckAlive = true;
 }
 
 bool ParticleSystemLifeCheck::IsPlaying() const {
-#if BOLTFALL_HAS_PARTICLES
     return pSystem && pSystem->isPlaying();
-#else
-    return false;
-#endif
 }
 
 void ParticleSystemLifeCheck::OnUpdate() {
     if (!shouldCheckAlive || !ItemStoppedCallback) return;
-#if BOLTFALL_HAS_PARTICLES
+    // Without an effect (reported at creation) the end is reported at once.
     if (pSystem && pSystem->IsAlive(true)) return;
-#endif
     // Cleared before the call: the receiver may play this effect again with a new callback.
     auto callback = std::move(ItemStoppedCallback);
     ItemStoppedCallback = nullptr;

@@ -5,16 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#if __has_include("engine/render/ParticleEffect.h")
 #include "engine/render/ParticleEffect.h"
-#define BOLTFALL_HAS_PARTICLES 1
-#else
-// The particle module has not landed yet: effects play nothing and end at once.
-namespace engine {
-class ParticleEffect : public Component {};
-}  // namespace engine
-#define BOLTFALL_HAS_PARTICLES 0
-#endif
 
 namespace BoltfallGame {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleEffect.h"
 #include "src/game/framework/ParticleSystemLifeCheck.h"
 #include "src/game/mechanics/HandTutorialPath.h"
 #include "tests/game/framework/LevelFixture.h"
@@ -77,7 +78,9 @@ TEST(ControllerTest, TutorialStartsWithTheRunAndTheFirstActionDismissesIt) {
 }
 
 TEST(ControllerTest, TwoEffectsInOneFrameGrowThePoolAndBothComeBack) {
+    // The hit effect of this level: a short burst (0.1 s) with a longer-lived child (0.4 s).
     LevelRun run("Scenes/Level");
+    engine::LogCapture log;
     const auto* pool = run.game->GetPool(PoolId::HIT_FX);
     ASSERT_NE(pool, nullptr) << "the hit and smoke pools exist from the start of every run";
     ASSERT_NE(run.game->GetPool(PoolId::SMOKE_FX), nullptr);
@@ -91,12 +94,35 @@ TEST(ControllerTest, TwoEffectsInOneFrameGrowThePoolAndBothComeBack) {
     EXPECT_EQ(&effects[0]->transform().parent()->gameObject(), &run.game->gameObject())
         << "pooled effects are children of the controller";
     EXPECT_NEAR(effects[0]->transform().position().x + effects[1]->transform().position().x, 0, 1e-5);
-    for (int frame = 0; frame < 300 && pool->ActiveCount() > 0; ++frame)
+    auto* burst = effects[0]->gameObject().GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(burst, nullptr);
+
+    run.world.Step(15);  // 0.25 s: the burst is over, its child still shows
+    EXPECT_FALSE(burst->IsAlive(false));
+    EXPECT_TRUE(burst->IsAlive(true));
+    EXPECT_EQ(pool->ActiveCount(), 2u) << "an effect ends with its children";
+    int frames = 15;
+    for (; frames < 120 && pool->ActiveCount() > 0; ++frames)
         run.world.Step(1);
     EXPECT_EQ(pool->ActiveCount(), 0u);
-    EXPECT_EQ(pool->ReadyCount(), 2u);
+    EXPECT_LE(frames, 27) << "returned as soon as the last particle is gone";
+    EXPECT_EQ(pool->ReadyCount(), 2u) << "each reported once";
     EXPECT_TRUE(run.world.FindObjectsOfType<BoltfallGame::ParticleSystemLifeCheck>().empty())
         << "deactivated";
+
+    // A returned effect plays again, and reports again.
+    run.game->GenerateHitFXAt({0, 0, 0});
+    EXPECT_EQ(pool->ReadyCount(), 1u);
+    run.world.Step(5);
+    auto again = run.world.FindObjectsOfType<engine::ParticleEffect>();
+    int particles = 0;
+    for (auto* fx : again)
+        particles += fx->particleCount();
+    EXPECT_EQ(particles, 8) << "both bursts again";
+    run.world.Step(30);
+    EXPECT_EQ(pool->ActiveCount(), 0u);
+    EXPECT_EQ(pool->ReadyCount(), 2u);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 TEST(ControllerTest, PoisonedGirlLosesWhenHerDuckIsDoneAndAnOpponentDoesNot) {

@@ -9,12 +9,7 @@
 #include "src/game/mechanics/HandTutorialPath.h"
 #include "tests/game/framework/LevelFixture.h"
 
-#if __has_include("engine/input/InputSystem.h")
 #include "engine/input/InputSystem.h"
-#define HAS_INPUT 1
-#else
-#define HAS_INPUT 0
-#endif
 
 using namespace leveltest;
 using BoltfallGame::Game;
@@ -92,7 +87,6 @@ TEST_F(ShippedAssets, CutterTemplateCarriesATrail) {
     EXPECT_NE(game->GetCutter()->GetComponent<engine::TrailRenderer>(), nullptr);
 }
 
-#if HAS_INPUT
 // Stands in for 2D physics: the input surface's collider covers the whole view.
 class SurfaceHits : public engine::System {
   public:
@@ -145,6 +139,5 @@ TEST(PointerCutTest, BoundHandlersCutWithTheFirstFingerOnly) {
     EXPECT_NEAR(cutter->transform().position().x, 3, 1e-3) << "the mouse cuts too";
     EXPECT_LE(trail->positionCount(), 1) << "a new cut starts a new trail, not a streak from the old spot";
 }
-#endif
 
 }  // namespace
