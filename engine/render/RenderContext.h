@@ -47,7 +47,9 @@ struct BakedPicture {
 // Speed note: SDL's software renderer turns axis-aligned quads of one colour into plain (scaled)
 // blits, its fast path; everything else goes through its slower triangle filler. Renderers prefer
 // textured quads (baked shapes, soft circles) and keep triangle lists for lines, trails and rotated
-// pieces.
+// pieces. Among blits, a 1:1 unblended copy is several times cheaper than a blended one, and a
+// colour- or alpha-modulated one several times dearer; hence baked pictures drawn in pieces or
+// runs (DrawBaked), soft discs with their colour baked in, and opaque fills unblended.
 class RenderContext {
   public:
     RenderContext(RenderDevice& device, RenderSystem& system, const Camera* camera, Affine2 view,

@@ -15,7 +15,9 @@ namespace engine {
 
 // The drawing seam. Both backends are an SDL_Renderer, so every renderer component draws through
 // the same calls and the two give the same picture: a window renderer (accelerated when the machine
-// offers it) and an offscreen software renderer on a memory surface for headless runs.
+// offers it) and an offscreen software renderer on a memory surface for headless runs. The one
+// exception: the offscreen device lets baked pictures and clears be written straight into its
+// surface (Direct), with the same result as SDL's copy, because that is several times faster.
 //
 // Device textures belong to one SDL_Renderer. Each renderer the device makes gets a fresh
 // generation number; a GpuTexture remembers the generation it was made under and is re-created
