@@ -193,7 +193,7 @@ void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& col
         const Rect quad{c.x - half, c.y - half, half * 2, half * 2};
         if (!device_.accelerated()) {
             // The software renderer's modulated copy is slow: take a disc with the colour in its
-            // pixels. Colours go to 64 levels a channel (at most 2/255 off) so that discs fading
+            // pixels. Colours go to 64 levels a channel (about 2/255 off at most) so that discs fading
             // or changing colour share their pictures.
             const std::uint32_t argb = QuantisedArgb(color);
             if ((argb >> 24) == 0) return;  // under 1/126 opacity: invisible
