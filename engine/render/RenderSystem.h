@@ -18,9 +18,10 @@ class World;
 
 // Draws the world in phase 9 of the frame: every enabled camera in ascending depth, each drawing
 // the renderers on its culling layers in sorting order, then its effects, then the screen
-// overlays (systems implementing ScreenOverlay: the UI), then the picture is shown. Headless worlds draw into an offscreen software device of the screen size
-// (ProjectSettings "rendering": {"screenWidth", "screenHeight"}, default 540 x 960) made on first
-// use; the app gives it a window device instead with SetDevice or OpenWindow.
+// overlays (systems implementing ScreenOverlay: the UI), then the picture is shown. Headless worlds draw into
+// an offscreen software device of the screen size (ProjectSettings "rendering": {"screenWidth",
+// "screenHeight"}, default 540 x 960) made on first use; the app gives it a window device instead with
+// SetDevice or OpenWindow.
 class RenderSystem : public System {
   public:
     RenderSystem();
