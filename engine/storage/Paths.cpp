@@ -76,16 +76,22 @@ std::string Paths::PersistentDataPath() {
     return folder;
 }
 
+namespace {
+// An absolute, normalised folder name without a trailing slash ("" stays "": no override).
+std::string NormalizedFolder(std::string folder) {
+    if (folder.empty()) return folder;
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder, ec);
+    if (!ec) folder = abs.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+}  // namespace
+
 void Paths::SetPersistentDataPath(std::string folder) {
     std::lock_guard lock(g_mutex);
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::path abs = fs::absolute(folder, ec);
-        if (!ec) folder = abs.lexically_normal().string();
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-    }
-    g_dataOverride = std::move(folder);
+    g_dataOverride = NormalizedFolder(std::move(folder));
 }
 
 std::string Paths::AssetsPath() {
@@ -105,14 +111,7 @@ std::string Paths::AssetsPath() {
 
 void Paths::SetAssetsPath(std::string folder) {
     std::lock_guard lock(g_mutex);
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::path abs = fs::absolute(folder, ec);
-        if (!ec) folder = abs.lexically_normal().string();
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-    }
-    g_assetsOverride = std::move(folder);
+    g_assetsOverride = NormalizedFolder(std::move(folder));
 }
 
 std::string Paths::PackagedAssetsPath() {
