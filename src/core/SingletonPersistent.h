@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "src/core/SingletonComponent.h"
 
 namespace Zandor::Utilities {
 
@@ -11,28 +11,14 @@ namespace Zandor::Utilities {
 // end of the frame). A derived OnCreate calls this one first; IsDuplicate() tells it whether it
 // is about to go.
 template <class T>
-class SingletonPersistent : public engine::Component {
-  public:
-    static T* Instance() { return slot_.Get(); }
-
+class SingletonPersistent : public SingletonComponent<T> {
   protected:
     void OnCreate() override {
-        if (slot_) {
-            if (slot_.Get() != this) {
-                duplicate_ = true;
-                world().Destroy(&gameObject());
-            }
-            return;
-        }
-        slot_ = engine::Ref<T>(static_cast<T*>(this));
-        transform().SetParent(nullptr);
-        world().MakePersistent(&gameObject());
+        SingletonComponent<T>::OnCreate();
+        if (this->IsDuplicate() || SingletonComponent<T>::Instance() != this) return;
+        this->transform().SetParent(nullptr);
+        this->world().MakePersistent(&this->gameObject());
     }
-    bool IsDuplicate() const { return duplicate_; }
-
-  private:
-    inline static engine::Ref<T> slot_;
-    bool duplicate_ = false;
 };
 
 }  // namespace Zandor::Utilities
