@@ -157,8 +157,9 @@ int RunApp(int argc, char** argv, const char* title) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
             return 1;
         }
+        // No high-DPI back buffer: pointer events and the picture then share one pixel grid.
         window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
-                                  cfg.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  cfg.height, SDL_WINDOW_RESIZABLE);
         if (!window) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
             SDL_Quit();
