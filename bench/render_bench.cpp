@@ -68,16 +68,20 @@ void ReportMedian(benchmark::State& state, std::vector<double>& ms) {
     state.counters["p50_ms"] = ms[ms.size() / 2];
 }
 
+// One rendered frame, its time reported to the benchmark and kept for the median.
+void TimedFrame(Scene& scene, benchmark::State& state, std::vector<double>& ms) {
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.world.Frame(World::kHeadlessInterval, true);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    ms.push_back(s * 1000);
+}
+
 void BM_SoftwareFrame_300Shapes_150SoftCircles(benchmark::State& state) {
     Scene scene;
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.world.Frame(World::kHeadlessInterval, true);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        ms.push_back(s * 1000);
+        TimedFrame(scene, state, ms);
     }
     ReportMedian(state, ms);
 }
@@ -95,12 +99,7 @@ void BM_SoftwareFrame_AllShapesRebaked(benchmark::State& state) {
         grow = grow > 0.5f ? 0 : grow + 0.01f;
         for (auto* s : scene.shapes)
             s->style.cornerRadius = 0.1f + grow * 0.2f;
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.world.Frame(World::kHeadlessInterval, true);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        ms.push_back(s * 1000);
+        TimedFrame(scene, state, ms);
     }
     ReportMedian(state, ms);
 }

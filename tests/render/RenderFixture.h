@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ColorNear.h"
+
 #include <filesystem>
 #include <string>
 
@@ -71,13 +73,8 @@ class RenderFixture : public ::testing::Test {
     Camera* camera_ = nullptr;
 };
 
-// Colours equal within a few steps of 255 (soft edges, rounding).
 inline ::testing::AssertionResult Near(const Color& got, const Color& want, float tolerance = 0.03f) {
-    const bool ok = std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-                    std::abs(got.b - want.b) <= tolerance;
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ColorsNear(got, want, tolerance);
 }
 
 }  // namespace engine::test

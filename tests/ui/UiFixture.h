@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ColorNear.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -66,11 +68,7 @@ class UiFixture : public ::testing::Test {
 };
 
 inline ::testing::AssertionResult Near(const Color& got, const Color& want, float tolerance = 0.04f) {
-    const bool ok = std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-                    std::abs(got.b - want.b) <= tolerance;
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
+    return ColorsNear(got, want, tolerance);
 }
 
 }  // namespace engine::test
