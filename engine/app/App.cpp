@@ -180,7 +180,11 @@ int RunApp(int argc, char** argv, const char* title) {
                                   : world.settings().buildScenes.empty()
                                       ? std::string()
                                       : world.settings().buildScenes.front();
-        if (first.empty() || !world.scenes().LoadScene(first)) {
+        if (first.empty() && !world.settings().loadError.empty()) {
+            // Already logged when the file was there but unusable; a missing one is said here.
+            Log::Error("Cannot use the assets folder '" + cfg.assetsDir + "': " + world.settings().loadError);
+            exitCode = 1;
+        } else if (first.empty() || !world.scenes().LoadScene(first)) {
             Log::Error(first.empty() ? "The build list of scenes is empty"
                                      : "Cannot start scene '" + first + "'");
             exitCode = 1;
