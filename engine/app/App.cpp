@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/AppPlugin.h"
@@ -128,10 +130,20 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 }
 }  // namespace
 
+// Plugins are set up in this order and shut down in reverse: folders and preferences first, so
+// that every other module finds them, and closed last. Each module installs the systems it needs
+// itself, and their order within a frame comes from World's table, not from this list. Plugins
+// not listed follow in registration order.
+constexpr std::string_view kPluginOrder[] = {"storage", "render", "audio", "pointer input and animation",
+                                             "ui"};
+
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();
     list.push_back(std::move(plugin));
-    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    auto rank = [](const AppPlugin& p) {
+        return std::find(std::begin(kPluginOrder), std::end(kPluginOrder), p.name) - std::begin(kPluginOrder);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return rank(a) < rank(b); });
 }
 
 int RunApp(int argc, char** argv, const char* title) {
