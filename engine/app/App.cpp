@@ -35,6 +35,8 @@ const char* const kUsage =
     "  --assets DIR         folder of the game's assets\n"
     "  --scene NAME         start in this scene instead of the boot scene\n"
     "  --size WxH           window size in pixels (default 540x960)\n"
+    "  --api-url URL        base address of the service server (default: offline)\n"
+    "  --api-token TOKEN    access token for the service server\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -75,6 +77,14 @@ int ParseArgs(int argc, char** argv, AppConfig& cfg) {
         } else if (a == "--scene") {
             if (!value(v)) return 2;
             cfg.scene = v;
+        } else if (a == "--api-url") {
+            if (!value(v)) return 2;
+            const std::string url = v;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return 2;
+            cfg.apiUrl = url;
+        } else if (a == "--api-token") {
+            if (!value(v)) return 2;
+            cfg.apiToken = v;
         } else if (a == "--size") {
             if (!value(v)) return 2;
             const std::string s = v;
