@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/AppPlugin.h"
@@ -34,6 +36,8 @@ const char* const kUsage =
     "  --scene SCENE        start in this scene instead of the boot scene: a name from the\n"
     "                       build list or a scene file's path inside the assets folder\n"
     "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
+    "  --api-url URL        base address of the service server (default: offline)\n"
+    "  --api-token TOKEN    access token for the service server\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -91,6 +95,15 @@ int ParseArgs(int argc, char** argv, AppConfig& cfg) {
             if (int r = text(cfg.assetsDir)) return r;
         } else if (a == "--scene") {
             if (int r = text(cfg.scene)) return r;
+        } else if (a == "--api-url") {
+            std::string url;
+            if (int r = text(url)) return r;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                return bad(a, v, "expected an http:// or https:// address");
+            cfg.apiUrl = url;
+        } else if (a == "--api-token") {
+            if (!value()) return bad(a, nullptr, "");
+            cfg.apiToken = v;
         } else if (a == "--size") {
             if (!value()) return bad(a, nullptr, "");
             const std::string s = v;
@@ -151,10 +164,20 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 }
 }  // namespace
 
+// Plugins are set up in this order and shut down in reverse: folders and preferences first, so
+// that every other module finds them, and closed last. Each module installs the systems it needs
+// itself, and their order within a frame comes from World's table, not from this list. Plugins
+// not listed follow in registration order.
+constexpr std::string_view kPluginOrder[] = {"storage", "render", "audio", "pointer input and animation",
+                                             "ui"};
+
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();
     list.push_back(std::move(plugin));
-    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    auto rank = [](const AppPlugin& p) {
+        return std::find(std::begin(kPluginOrder), std::end(kPluginOrder), p.name) - std::begin(kPluginOrder);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return rank(a) < rank(b); });
 }
 
 int RunApp(int argc, char** argv, const char* title) {
