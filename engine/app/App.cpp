@@ -168,8 +168,8 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 // that every other module finds them, and closed last. Each module installs the systems it needs
 // itself, and their order within a frame comes from World's table, not from this list. Plugins
 // not listed follow in registration order.
-constexpr std::string_view kPluginOrder[] = {"storage", "render", "audio", "pointer input and animation",
-                                             "ui"};
+constexpr std::string_view kPluginOrder[] = {
+    "storage", "render", "audio", "vibration", "pointer input and animation", "ui"};
 
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();
