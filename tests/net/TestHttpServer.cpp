@@ -159,7 +159,16 @@ void TestHttpServer::Serve(int fd) {
     ++requests_;
 
     const Response res = handler_(req);
+    if (res.silent) {
+        while (SleepUnlessStopped(20)) {
+        }
+        return;
+    }
     if (res.delayMs > 0 && !SleepUnlessStopped(res.delayMs)) return;
+    if (!res.raw.empty()) {
+        SendAll(fd, res.raw);
+        return;
+    }
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& [n, v] : res.headers)
         out += n + ": " + v + "\r\n";
@@ -174,7 +183,14 @@ void TestHttpServer::Serve(int fd) {
         }
         out += "0\r\n\r\n";
     } else {
-        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n" + res.body;
+        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n";
+        if (res.dripMs > 0) {
+            if (!SendAll(fd, out)) return;
+            for (char c : res.body)
+                if (!SleepUnlessStopped(res.dripMs) || !SendAll(fd, std::string(1, c))) return;
+            return;
+        }
+        out += res.cutAfter >= 0 ? res.body.substr(0, static_cast<std::size_t>(res.cutAfter)) : res.body;
     }
     SendAll(fd, out);
 }

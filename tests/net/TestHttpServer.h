@@ -26,6 +26,11 @@ class TestHttpServer {
         std::string body;
         int delayMs = 0;       // wait before answering (time-outs)
         bool chunked = false;  // no Content-Length: the client learns the size only as it reads
+        // Misbehaving servers:
+        bool silent = false;  // never answer; hold the connection until the server stops
+        int dripMs = 0;       // send the body one byte per dripMs
+        long cutAfter = -1;   // announce the whole body, send this many bytes, then close
+        std::string raw;      // send these bytes instead of a well-formed answer
     };
     using Handler = std::function<Response(const Request&)>;
 
