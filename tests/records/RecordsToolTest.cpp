@@ -1,6 +1,7 @@
 // The records tool as the build and developers use it: decode and encode round trip, exit codes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,6 +50,9 @@ TEST_F(RecordsTool, ExitCodes) {
     EXPECT_EQ(RunTool("decode " + In("EXPECTED.txt")), 1);
     EXPECT_EQ(RunTool("encode config " + In("EXPECTED.txt") + " " + Out("x.bin")), 1);
     EXPECT_FALSE(fs::exists(Out("x.bin")));
+    ASSERT_EQ(::mkfifo(Out("pipe.bin").c_str(), 0600), 0);
+    EXPECT_EQ(RunTool("decode " + Out("pipe.bin")), 1) << "refused, not waited on";
+    EXPECT_EQ(RunTool("encode config " + Out("pipe.bin") + " " + Out("x.bin")), 1);
 }
 
 }  // namespace
