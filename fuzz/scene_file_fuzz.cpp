@@ -6,6 +6,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto doc = nlohmann::json::parse(data, data + size, nullptr, false);
     if (doc.is_discarded()) return 0;
     engine::World world;
-    engine::Scene& scene = world.AddScene("Fuzz", "Fuzz", -1);
+    engine::Scene& scene = world.scenes().CreateScene("Fuzz");
     if (engine::SceneFile::BuildScene(world, scene, doc, "fuzz.json")) {
         engine::SceneFile::ActivateScene(world, scene);
         world.Step(2);
