@@ -72,7 +72,6 @@ struct Registration {
     Registration() {
         AppPlugin p;
         p.name = "vibration";
-        p.order = 10;
         p.setup = [](World& world, const AppConfig&, SDL_Window* window) {
             // Installed in every run, so that game code only ever looks it up; headless runs
             // get no device and stay still.
