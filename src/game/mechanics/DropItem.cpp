@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "src/game/mechanics/LiquidSoundShim.h"
+#include "src/core/HapticFeedback.h"
 
 namespace BoltfallGame::Water2D {
 
@@ -44,7 +44,7 @@ void DropItem::SelfBurned() {
     if (isBurned) return;
     isBurned = true;
     if (game) game->GenerateSmokeFXAt(transform().position());
-    LiquidSoundShim::Get().ImpactLight();
+    Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::ImpactLight);
     Delete();
     ReportDead();
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/core/Logger.h"
-#include "src/game/mechanics/LiquidSoundShim.h"
+#include "src/core/SoundSystem.h"
 
 namespace BoltfallGame::Water2D {
 
@@ -64,37 +64,41 @@ void LiquidSpawner::OnItemDead() {
 }
 
 void LiquidSpawner::PlaySound() {
-    if (soundOn_) return;
-    auto& sound = LiquidSoundShim::Get();
+    if (soundOn_ || dropType == DROP_TYPE::PAPER) return;  // paper makes no sound
+    auto* sound = Zandor::SoundSystem::Instance();
+    if (!sound) return;
+    soundOn_ = true;
     switch (dropType) {
         case DROP_TYPE::WATER:
-            sound.PlaySingleWaterSFX();
+            sound->PlaySingleWaterSFX();
             break;
         case DROP_TYPE::LAVA:
-            sound.PlaySingleLavaSFX();
+            sound->PlaySingleLavaSFX();
             break;
         case DROP_TYPE::GAS:
-            sound.PlaySingleGasAmb();
+            sound->PlaySingleGasAmb();
             break;
         case DROP_TYPE::PAPER:
-            return;  // paper makes no sound
+            break;
     }
-    soundOn_ = true;
 }
 
 void LiquidSpawner::StopSound() {
     if (!soundOn_) return;
     soundOn_ = false;
-    auto& sound = LiquidSoundShim::Get();
+    // During shutdown the sound system may already be gone.
+    if (Zandor::SoundSystem::IsDestroy()) return;
+    auto* sound = Zandor::SoundSystem::Instance();
+    if (!sound) return;
     switch (dropType) {
         case DROP_TYPE::WATER:
-            sound.ForceStopWaterSFX();
+            sound->ForceStopWaterSFX();
             break;
         case DROP_TYPE::LAVA:
-            sound.ForceStopLavaSFX();
+            sound->ForceStopLavaSFX();
             break;
         case DROP_TYPE::GAS:
-            sound.StopSingleGas();
+            sound->StopSingleGas();
             break;
         case DROP_TYPE::PAPER:
             break;
