@@ -22,6 +22,7 @@
 #include "src/core/Utils.h"
 #include "src/services/DeviceInfo.h"
 #include "src/services/GameInfo.h"
+#include "src/services/MakerApi.h"
 #include "src/services/NativeServices.h"
 #include "src/services/RemoteConfig.h"
 #include "src/services/ZandorAttribution.h"
