@@ -41,7 +41,8 @@ bool SameSecret(const std::string& a, const std::string& b) {
 
 void ReplyJson(httplib::Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // A reason may quote the client's own bytes, which need not be UTF-8.
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 void ReplyError(httplib::Response& res, int status, const std::string& reason) {
