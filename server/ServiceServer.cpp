@@ -318,12 +318,12 @@ void ServiceServer::InstallRoutes() {
                                {"stream", e.stream},
                                {"zdUid", e.zdUid},
                                {"eventName", e.event.eventName},
-                               {"value", e.event.value},
+                               {"value", e.event.value.value_or("")},
                                {"timeInMs", e.event.timeInMs},
                                {"id", e.event.id},
                                {"cfgId", e.event.cfgId},
                                {"appVersion", e.event.appVersion},
-                               {"level", e.event.level}});
+                               {"level", e.event.level.value_or("")}});
         }
         ReplyJson(res, 200, out);
     });
