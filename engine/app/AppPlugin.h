@@ -22,6 +22,10 @@ struct AppConfig {
     std::string scene;  // start here instead of the boot scene
     int width = 540;
     int height = 960;
+    // The game's service server (base address) and its access token; empty keeps the game's own
+    // settings.
+    std::string apiUrl;
+    std::string apiToken;
 };
 
 // Engine modules plug into the program without the program knowing them: each registers a plugin
