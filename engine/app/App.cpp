@@ -37,6 +37,7 @@ const char* const kUsage =
     "  --size WxH           window size in pixels (default 540x960)\n"
     "  --api-url URL        base address of the service server (default: offline)\n"
     "  --api-token TOKEN    access token for the service server\n"
+    "  --offline            behave as if there were no network connection\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -61,6 +62,8 @@ int ParseArgs(int argc, char** argv, AppConfig& cfg) {
             return 1;
         } else if (a == "--headless") {
             cfg.headless = true;
+        } else if (a == "--offline") {
+            cfg.offline = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cfg.frames) || cfg.frames < 0) return 2;
         } else if (a == "--seed") {
