@@ -34,6 +34,10 @@ void ToastView::Show(const std::string& text, float seconds) {
     Apply();
 }
 
+void ToastView::OnStart() {
+    if (!startText.empty()) Show(startText, startSeconds);
+}
+
 void ToastView::OnUpdate() {
     if (remaining_ <= 0) return;
     // Unscaled: a paused game (time scale 0) still lets its notices go.

@@ -30,11 +30,16 @@ class ToastView : public engine::Component {
 
     engine::Ref<engine::TextLabel> label;
     engine::Ref<engine::CanvasGroup> group;
+    // A notice placed in a scene (previews of the look) shows this text from its first frame.
+    std::string startText;
+    float startSeconds = 2.f;
 
     template <class V>
     void Reflect(V& v) {
         v("label", label);
         v("group", group);
+        v("startText", startText);
+        v("startSeconds", startSeconds);
     }
 
     // The world's view, made when there is none; nullptr (logged) when the template is missing.
@@ -45,6 +50,7 @@ class ToastView : public engine::Component {
     const std::string& text() const { return text_; }
     float remaining() const { return remaining_; }
 
+    void OnStart() override;
     void OnUpdate() override;
 
   private:
