@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace BoltfallServer {
 
@@ -109,6 +110,11 @@ class EventStore::Statement {
     Statement& Bind(const std::string& text) {
         Check(sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
         return *this;
+    }
+    // An absent text is stored as "" (the key of an event treats absent and empty alike).
+    Statement& Bind(const std::optional<std::string>& text) {
+        static const std::string empty;
+        return Bind(text ? *text : empty);
     }
     Statement& Bind(std::int64_t n) {
         Check(sqlite3_bind_int64(stmt_, ++index_, n));

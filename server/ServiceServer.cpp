@@ -41,7 +41,8 @@ bool SameSecret(const std::string& a, const std::string& b) {
 
 void ReplyJson(httplib::Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // A reason may quote the client's own bytes, which need not be UTF-8.
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 void ReplyError(httplib::Response& res, int status, const std::string& reason) {
@@ -317,12 +318,12 @@ void ServiceServer::InstallRoutes() {
                                {"stream", e.stream},
                                {"zdUid", e.zdUid},
                                {"eventName", e.event.eventName},
-                               {"value", e.event.value},
+                               {"value", e.event.value.value_or("")},
                                {"timeInMs", e.event.timeInMs},
                                {"id", e.event.id},
                                {"cfgId", e.event.cfgId},
                                {"appVersion", e.event.appVersion},
-                               {"level", e.event.level}});
+                               {"level", e.event.level.value_or("")}});
         }
         ReplyJson(res, 200, out);
     });

@@ -11,11 +11,11 @@ namespace Zandor {
 class NativeServices {
   public:
     struct Hooks {
-        std::function<bool()> isInternetConnected;
-        std::function<std::string()> countryCode;            // may throw: logged by the caller
-        std::function<std::string()> advertisingIdentifier;  // may throw: logged by the caller
-        std::function<bool(const std::string&)> isAppInstalled;
-        std::function<void(const std::string&)> openUrl;
+        std::function<bool()> isInternetConnected{};
+        std::function<std::string()> countryCode{};          // may throw: logged by the caller
+        std::function<std::string()> advertisingIdentifier{};  // may throw: logged by the caller
+        std::function<bool(const std::string&)> isAppInstalled{};
+        std::function<void(const std::string&)> openUrl{};
     };
     // Replaces the hooks that are set in `hooks`; Reset() restores every default.
     static void SetHooks(Hooks hooks);
