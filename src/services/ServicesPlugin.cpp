@@ -5,7 +5,7 @@
 namespace Zandor {
 namespace {
 const bool registered = [] {
-    engine::RegisterAppPlugin({"services", 20,
+    engine::RegisterAppPlugin({"services",
                                [](engine::World&, const engine::AppConfig& cfg, SDL_Window*) {
                                    GameInfo::SetOverrides(cfg.apiUrl, cfg.apiToken);
                                },
