@@ -12,15 +12,21 @@ void Renderer::SetSharedMaterial(MaterialRef m) {
         materials_.push_back(std::move(m));
     else
         materials_.front() = std::move(m);
-    ownsMaterials_ = false;
+    if (!owned_.empty()) owned_.front() = 0;
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialRef> m) {
+    materials_ = std::move(m);
+    owned_.clear();
 }
 
 const std::vector<MaterialRef>& Renderer::materials() {
-    if (!ownsMaterials_) {
-        if (materials_.empty()) materials_.push_back(std::make_shared<Material>());
-        for (auto& m : materials_)
-            m = m ? m->Instantiate() : std::make_shared<Material>();
-        ownsMaterials_ = true;
+    if (materials_.empty()) materials_.push_back(nullptr);
+    owned_.resize(materials_.size(), 0);
+    for (std::size_t i = 0; i < materials_.size(); ++i) {
+        if (owned_[i]) continue;
+        materials_[i] = materials_[i] ? materials_[i]->Instantiate() : std::make_shared<Material>();
+        owned_[i] = 1;
     }
     return materials_;
 }
@@ -80,16 +86,25 @@ SDL_Texture* Renderer::DissolvedTexture(RenderDevice& device, const Image& sourc
         d.amount = amount;
         d.material = mat;
         d.materialVersion = mat ? mat->version() : 0;
-        d.image = source;
         TextureRef noise = mat ? mat->GetTexture("_DissolveTex") : nullptr;
+        const std::uint64_t noiseVersion = noise ? noise->version() : 0;
+        if (d.fieldWidth != source.width || d.fieldHeight != source.height || d.fieldNoise != noise ||
+            d.fieldNoiseVersion != noiseVersion) {
+            d.field = DissolveField(source.width, source.height, noise ? &noise->image() : nullptr);
+            d.fieldWidth = source.width;
+            d.fieldHeight = source.height;
+            d.fieldNoise = noise;
+            d.fieldNoiseVersion = noiseVersion;
+        }
         const bool edge = mat && mat->HasColor("_EdgeColor");
-        ApplyDissolve(d.image, amount, noise ? &noise->image() : nullptr, edge,
-                      mat ? mat->GetColor("_EdgeColor") : Color());
+        DissolveInto(source, d.field, amount, edge, mat ? mat->GetColor("_EdgeColor") : Color(), d.image);
         d.empty = amount >= 1;
-        d.gpu.Reset();
+        // The device copy is updated in place on the next upload (same size).
+        d.uploaded = false;
     }
     if (d.empty) return nullptr;
-    if (SDL_Texture* t = d.gpu.Get(device)) return t;
+    if (SDL_Texture* t = d.gpu.Get(device); t && d.uploaded) return t;
+    d.uploaded = true;
     return d.gpu.Upload(device, d.image);
 }
 
