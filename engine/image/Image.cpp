@@ -34,7 +34,12 @@
 namespace engine {
 
 std::uint32_t PackColor(const Color& c) {
-    auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    // Rounded to the nearest level; NaN counts as 0. (Without lround: this runs for every pixel of
+    // every rasterised shape.)
+    auto b = [](float v) {
+        v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+        return static_cast<std::uint32_t>(v * 255.f + 0.5f);
+    };
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 

@@ -160,7 +160,7 @@ void TestHttpServer::Serve(int fd) {
 
     const Response res = handler_(req);
     if (res.silent) {
-        while (SleepUnlessStopped(20)) {
+        while (SleepUnlessStopped(50)) {
         }
         return;
     }
@@ -184,13 +184,12 @@ void TestHttpServer::Serve(int fd) {
         out += "0\r\n\r\n";
     } else {
         out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n";
-        if (res.dripMs > 0) {
-            if (!SendAll(fd, out)) return;
-            for (char c : res.body)
-                if (!SleepUnlessStopped(res.dripMs) || !SendAll(fd, std::string(1, c))) return;
-            return;
-        }
         out += res.cutAfter >= 0 ? res.body.substr(0, static_cast<std::size_t>(res.cutAfter)) : res.body;
+    }
+    if (res.dripMs > 0) {
+        for (char c : out)
+            if (!SendAll(fd, std::string(1, c)) || !SleepUnlessStopped(res.dripMs)) return;
+        return;
     }
     SendAll(fd, out);
 }

@@ -22,15 +22,14 @@ class TestHttpServer {
     struct Response {
         int status = 200;
         std::string reason = "OK";
-        std::vector<std::pair<std::string, std::string>> headers;
-        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers{};
+        std::string body{};
         int delayMs = 0;       // wait before answering (time-outs)
         bool chunked = false;  // no Content-Length: the client learns the size only as it reads
-        // Misbehaving servers:
-        bool silent = false;  // never answer; hold the connection until the server stops
-        int dripMs = 0;       // send the body one byte per dripMs
-        long cutAfter = -1;   // announce the whole body, send this many bytes, then close
-        std::string raw;      // send these bytes instead of a well-formed answer
+        int dripMs = 0;        // send the answer one byte at a time, this long apart (a stalling server)
+        bool silent = false;   // read the request, then never answer (until the server stops)
+        long cutAfter = -1;    // announce the whole body, send this many bytes of it, then close
+        std::string raw{};     // send these bytes instead of a well-formed answer (bad chunking)
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -350,6 +350,45 @@ TEST_F(RenderFixture, DissolveTextureDecidesWhichPixelsGo) {
     EXPECT_TRUE(Near(PixelAt(2, 0), kRed));
 }
 
+// The dissolve keeps the noise of each pixel between frames: the picture at an amount must not
+// depend on the amounts drawn before it, nor survive a change of the noise picture.
+TEST_F(RenderFixture, DissolveAtAnAmountIsTheSameWhateverCameBefore) {
+    auto render = [this] {
+        Image img;
+        EXPECT_TRUE(rs().RenderToImage(world_, img));
+        return img;
+    };
+    auto m = std::make_shared<Material>();
+    m->EnableKeyword("ENABLE_DISSOLVE");
+    m->SetColor("_EdgeColor", kGreen);
+    auto* s = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
+    s->SetSharedMaterial(m);
+    for (float a : {0.2f, 0.45f, 0.7f}) {
+        m->SetFloat("_Amount", a);
+        render();
+    }
+    m->SetFloat("_Amount", 0.5f);
+    const Image stepped = render();
+
+    auto* fresh = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
+    fresh->SetSharedMaterial(m);
+    s->SetEnabled(false);
+    EXPECT_EQ(render().pixels, stepped.pixels);
+    int edge = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 80; ++x)
+            edge += stepped.ColorAt(x, y).g > 0.3f;
+    EXPECT_GT(edge, 0) << "an edge band is drawn";
+
+    // A new noise picture: the left half goes first.
+    Image noise(2, 1);
+    noise.At(0, 0) = 0xff101010u;
+    noise.At(1, 0) = 0xfff0f0f0u;
+    m->SetTexture("_DissolveTex", std::make_shared<Texture>("noise", noise));
+    EXPECT_TRUE(Near(PixelAt(-2, 0), kBackground));
+    EXPECT_TRUE(Near(PixelAt(2, 0), kRed));
+}
+
 // ---- sprites -----------------------------------------------------------------------------------
 
 class SpriteFixture : public RenderFixture {
