@@ -203,6 +203,9 @@ GameObject* Builder::BuildObject(const json& j, IdSpace& ids, Transform* parent,
         o = BuildObject(tmpl->root, inner, parent, scene, depth + 1);
         ctx.fields.clear();
     } else {
+        if (created_.size() >= kMaxObjectsPerLoad)
+            ctx.Fail("loading " + spaces_.front()->file + " would create more than " +
+                     std::to_string(kMaxObjectsPerLoad) + " objects (templates multiplying?)");
         o = world_.NewObject(name, parent, scene, true);
         created_.emplace_back(o);
     }

@@ -41,6 +41,24 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     SDL_Renderer* r = device_.sdl();
     const Vec2 p0 = m({local.x, local.y});
     const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    const Vec2 p1 = m({local.x + local.width, local.y});
+    const Vec2 p3 = m({local.x, local.y + local.height});
+    {
+        const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+        const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+        if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) {
+            system_.ReportUndrawable("a quad at a non-finite position or size is not drawn");
+            return;
+        }
+        if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
+        if (maxX - minX > kMaxQuadSide || maxY - minY > kMaxQuadSide) {
+            // SDL's scaled and mirrored copies work on the whole destination rectangle (a mirrored
+            // one allocates it), and its triangle filler loses the texture's place in fixed point.
+            system_.ReportUndrawable("a quad larger than " + std::to_string(static_cast<int>(kMaxQuadSide)) +
+                                     " pixels on a side is not drawn");
+            return;
+        }
+    }
     if (m.AxisAligned()) {
         // The fast path: a (scaled) blit or a rectangle fill. Edges are rounded to whole pixels
         // here, each on its own, so that placement errors stay under half a pixel (SDL would
@@ -90,11 +108,6 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
             SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const Vec2 p1 = m({local.x + local.width, local.y});
-    const Vec2 p3 = m({local.x, local.y + local.height});
-    const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
-    const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
-    if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
     const DrawVertex v[4] = {{p0, color, {uv.x, uv.y}},
                              {p1, color, {uv.z, uv.y}},
