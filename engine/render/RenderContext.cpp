@@ -22,6 +22,18 @@ std::uint32_t Level64(float v) {
     const auto q = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 63.f));
     return (q * 255u + 31u) / 63u;
 }
+// Where a picture drawn through m lands: two opposite corners, and whether the map neither turns
+// nor mirrors it. Only then do pictures drawn in picture pixels (pieces, runs, stretched rows) go
+// where the whole quad would go.
+struct Placement {
+    Vec2 p0, p2;
+    bool upright;
+};
+Placement Place(const Affine2& m, const Rect& local, const Vec4& uv) {
+    const Vec2 p0 = m({local.x, local.y});
+    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    return {p0, p2, m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y)};
+}
 std::uint32_t QuantisedArgb(const Color& c) {
     return (Level64(c.a) << 24) | (Level64(c.r) << 16) | (Level64(c.g) << 8) | Level64(c.b);
 }
@@ -120,11 +132,7 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
 void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
                               const Vec4& uv, const Color& color) {
     if (image.empty()) return;
-    const Vec2 p0 = m({local.x, local.y});
-    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
-    // Pieces and runs are in picture pixels: only a map that neither turns nor mirrors the picture
-    // puts them where the whole quad would go.
-    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const auto [p0, p2, upright] = Place(m, local, uv);
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
@@ -174,9 +182,7 @@ void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affin
 void RenderContext::DrawStretched(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
                                   const Vec4& uv, const Color& color) {
     if (image.empty()) return;
-    const Vec2 p0 = m({local.x, local.y});
-    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
-    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const auto [p0, p2, upright] = Place(m, local, uv);
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     RenderDevice::DirectPixels px;
