@@ -122,6 +122,19 @@ class Shader {
         if (!s_.gradient) return inside_[0];
         return inside_[static_cast<int>(GradientAt(p) * (kSteps - 1) + 0.5f)];
     }
+    // Inside(p) for n pixels along a row from `first`, pixelX apart (the gradient moves by the same
+    // step from pixel to pixel).
+    void InsideRow(std::uint32_t* out, int n, const Vec2& first, float pixelX) const {
+        if (!s_.filled || !s_.gradient) {
+            std::fill(out, out + n, s_.filled ? inside_[0] : 0u);
+            return;
+        }
+        const float scale = (kSteps - 1) / gspan_;
+        float t = (glm::dot(first, gdir_) - e0_) * scale + 0.5f;
+        const float step = gdir_.x * pixelX * scale;
+        for (int i = 0; i < n; ++i, t += step)
+            out[i] = inside_[std::clamp(static_cast<int>(t), 0, kSteps - 1)];
+    }
 
     std::uint32_t At(const Vec2& p, float d) const {
         const float outer = Clamp01(0.5f - d / edge_);
@@ -166,11 +179,15 @@ void BakeTiles(const ShapeStyle& s, const Shader& shade, const Rect& area, float
             const int x1 = std::min(tx + kTile, img.width), y1 = std::min(ty + kTile, img.height);
             const float d = s.Distance(centre(tx + kTile * 0.5f, ty + kTile * 0.5f));
             if (d - reach >= shade.Reach()) continue;
-            const bool inside = d + reach <= -shade.Depth();
+            if (d + reach <= -shade.Depth()) {
+                for (int y = ty; y < y1; ++y)
+                    shade.InsideRow(&img.At(tx, y), x1 - tx, centre(tx + 0.5f, y + 0.5f), pixelX);
+                continue;
+            }
             for (int y = ty; y < y1; ++y)
                 for (int x = tx; x < x1; ++x) {
                     const Vec2 p = centre(x + 0.5f, y + 0.5f);
-                    img.At(x, y) = inside ? shade.Inside(p) : shade.At(p, s.Distance(p));
+                    img.At(x, y) = shade.At(p, s.Distance(p));
                 }
         }
 }
