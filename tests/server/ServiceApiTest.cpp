@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <chrono>
 
 #include "tests/server/ServerFixture.h"
@@ -365,6 +367,28 @@ TEST_F(Api, AdminCallsNeedTheToken) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 401) << path;
     }
+}
+
+}  // namespace
+}  // namespace BoltfallServer::test
+
+namespace BoltfallServer::test {
+namespace {
+
+TEST_F(Api, ADatabaseThatCannotWriteAnswers500SoTheClientSendsAgain) {
+    // Another process holds the write lock longer than the server waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "server.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Json batch = Batch("u1", {Event("open", 1), Event("level_attempts_1", 2)});
+    auto refused = Post("tracking/events", batch.dump());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+    EXPECT_TRUE(log_.Contains("500"));
+    EXPECT_EQ(PostOk("tracking/events", batch)["stored"], 2);
+    EXPECT_EQ(Summary()["events"], 2);
 }
 
 }  // namespace
