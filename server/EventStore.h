@@ -120,6 +120,8 @@ class EventStore {
 
     EventStore() = default;
     void CheckpointLoop();
+    // Rows of (name, count, second, amount) from the reader.
+    std::vector<NamedCount> NamedCounts(const char* sql);
     class Statement;
     struct PendingBatch;
     // Writes the batches in one transaction; a failure fails them all.
