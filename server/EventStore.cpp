@@ -449,12 +449,15 @@ EventStore::Totals EventStore::Summary() {
     return t;
 }
 
-std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days) {
+std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days, std::int64_t nowMs) {
+    constexpr std::int64_t DAY_MS = 86400000;
     std::lock_guard lock(reader_.mutex);
+    // Event times are the clients' clocks: a day from a clock far off (1970, next century) would
+    // push the real days off the chart, so only the recent days count.
     Statement s(reader_,
                 "SELECT date(time_ms / 1000, 'unixepoch') AS day, COUNT(*) FROM events WHERE stream = 'main' "
-                "GROUP BY day ORDER BY day DESC LIMIT ?");
-    s.Bind(std::int64_t{days});
+                "AND time_ms >= ? AND time_ms < ? GROUP BY day ORDER BY day DESC LIMIT ?");
+    s.Bind(nowMs - days * DAY_MS).Bind(nowMs + DAY_MS).Bind(std::int64_t{days});
     std::vector<DayCount> out;
     while (s.Step())
         out.push_back({s.Text(0), s.Int(1)});

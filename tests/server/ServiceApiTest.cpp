@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "tests/server/ServerFixture.h"
 
@@ -338,27 +339,49 @@ TEST_F(Api, RepeatedPushRegistrationAndImpressionCountOnce) {
     EXPECT_EQ(s["adImpressions"], 1);
 }
 
+// "MM-DD" of a time, as the chart labels its days.
+std::string DayLabel(std::int64_t ms) {
+    const std::time_t t = ms / 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[8];
+    std::strftime(buf, sizeof buf, "%m-%d", &tm);
+    return buf;
+}
+
 TEST_F(Api, DashboardShowsTheFunnelAndEscapesClientText) {
-    // Three players start level 1, two complete it and start level 2, one completes that.
-    const std::int64_t day = 1766448000000;  // 2025-12-23 00:00 UTC
+    // Three players start level 1 yesterday, two complete it and start level 2, one completes
+    // that today. One player's clock is a century ahead.
+    const std::int64_t dayMs = 86400000;
+    const std::int64_t today = NowMs() / dayMs * dayMs, yesterday = today - dayMs;
     for (int p = 0; p < 3; ++p) {
-        std::vector<Json> events = {Event("level_attempts_1", day + p, "s", "<script>alert(1)</script>")};
+        std::vector<Json> events = {
+            Event("level_attempts_1", yesterday + p, "s", "<script>alert(1)</script>")};
         if (p < 2) {
-            events.push_back(Event("completed_level_1", day + 10 + p, "s", "Level1"));
-            events.push_back(Event("level_attempts_2", day + 20 + p, "s", "Level2"));
+            events.push_back(Event("completed_level_1", yesterday + 10 + p, "s", "Level1"));
+            events.push_back(Event("level_attempts_2", yesterday + 20 + p, "s", "Level2"));
         }
-        if (p < 1) events.push_back(Event("completed_level_2", day + 86400000, "s", "Level2"));
+        if (p < 1) events.push_back(Event("completed_level_2", today, "s", "Level2"));
+        if (p == 2) events.push_back(Event("open", today + 100 * 365 * dayMs, "s"));
         PostOk("tracking/event", Batch("player" + std::to_string(p), events));
     }
     auto res = Get("dashboard");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
     const std::string& html = res->body;
-    for (const char* fragment : {"Level funnel", "Events per day", "Impressions", "<svg", "2 / 3  (67%)",
-                                 "1 / 2  (50%)", "12-23", "12-24", "&lt;script&gt;"}) {
+    for (const std::string& fragment :
+         {std::string("Level funnel"), std::string("Events per day"), std::string("<svg"),
+          std::string("2 / 3  (67%)"), std::string("1 / 2  (50%)"), ">" + DayLabel(yesterday) + "<",
+          ">" + DayLabel(today) + "<", std::string("&lt;script&gt;")}) {
         EXPECT_NE(html.find(fragment), std::string::npos) << fragment;
     }
     EXPECT_EQ(html.find("<script>"), std::string::npos);
+    std::size_t bars = 0;
+    for (auto at = html.find("events</title>"); at != std::string::npos;
+         at = html.find("events</title>", at + 1)) {
+        ++bars;
+    }
+    EXPECT_EQ(bars, 2u) << "yesterday and today; the day a century ahead is left out";
 }
 
 TEST_F(Api, AdminCallsNeedTheToken) {
