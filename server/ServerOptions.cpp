@@ -42,7 +42,7 @@ std::string UsageText() {
            "  --store-build N       newest build number in the store (default 0)\n"
            "  --public-url URL      base address written into answers (default http://HOST:PORT/)\n"
            "  --max-body BYTES      largest request body accepted (default 65536)\n"
-           "  --threads N           worker threads (default 8)\n"
+           "  --threads N           worker threads (default 16)\n"
            "  --verbose             log every request\n"
            "  --help                this text\n"
            "\n"

@@ -21,7 +21,7 @@ struct ServerOptions {
     std::string storeBuild = "0";  // the store's newest build number, answered on "rc/build"
     std::string publicUrl;         // base address written into answers; empty: http://host:port/
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 8;
+    int threads = 16;      // each open keep-alive connection holds one while it lasts
     bool verbose = false;  // one log line per request
 };
 
