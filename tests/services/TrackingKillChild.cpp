@@ -2,7 +2,7 @@
 // "F <n>" to stdout after each frame (n = events recorded so far); "drain" starts again on the same
 // data and sends everything still pending, then exits.
 //
-//   services_kill_child record|drain DATA_DIR ASSETS_DIR BASE_URL TRIAL
+//   services_kill_child record|drain DATA_DIR ASSETS_DIR BASE_URL TRIAL TOKEN
 #include <unistd.h>
 
 #include <chrono>
@@ -21,7 +21,7 @@
 #include "tests/support/WaitFor.h"
 
 int main(int argc, char** argv) {
-    if (argc != 6) return 2;
+    if (argc != 7) return 2;
     const std::string mode = argv[1];
     engine::Log::SetEcho(false);
     engine::Paths::SetPersistentDataPath(argv[2]);
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
 
     auto info = std::make_shared<Zandor::GameInfo>();
     info->apiURL = Zandor::Utils::EncodeBase64(argv[4]);
-    info->trackingEventAPI = "tracking/event";
+    info->trackingEventAPI = "tracking/events";
+    info->zandorToken = argv[6];
     info->buildNumber = "1";
     info->buildVersion = "kill";
     Zandor::DeviceInfo::Instance().Init(nullptr);
