@@ -20,22 +20,16 @@
 #include "src/core/SoundSystem.h"
 #include "src/core/SoundTrigger.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace Zandor;
 using engine::AudioClip;
 using engine::AudioSource;
 
+using engine::test::Frames;
+using engine::test::NoFiles;
+
 namespace {
-
-engine::World::Options NoFiles() {
-    engine::World::Options o;
-    o.loadSettings = false;
-    return o;
-}
-
-int Frames(double seconds) {
-    return static_cast<int>(seconds / engine::World::kHeadlessInterval + 0.5);
-}
 
 engine::TemplateRef PlayerTemplate(const char* group, bool withSource = true) {
     auto t = std::make_shared<engine::TemplateData>();

@@ -15,17 +15,14 @@
 #include "sdk/native/MainThreadQueue.h"
 #include "sdk/native/MuteDetector.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/WaitFor.h"
 
 using namespace sdk;
 
-namespace {
+using engine::test::NoFiles;
 
-engine::World::Options NoFiles() {
-    engine::World::Options o;
-    o.loadSettings = false;
-    return o;
-}
+namespace {
 
 DesktopContext WithEnv(std::map<std::string, std::string> env) {
     DesktopContext c;
