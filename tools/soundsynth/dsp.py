@@ -56,17 +56,16 @@ def curve(points, seconds):
 
 
 def env_perc(seconds, attack=0.004, decay=None):
-    """Fast attack, exponential decay to silence at the end."""
+    """Fast attack, exponential decay, and a short release so that the end is silent."""
     n = n_samples(seconds)
     decay = decay if decay is not None else seconds / 5.0
     a = max(1, int(attack * RATE))
+    r = max(1, min(int(0.01 * RATE), n // 4))
     out = []
     for i in range(n):
         t = i / RATE
         g = math.exp(-t / decay) if decay > 0 else 1.0
-        if i < a:
-            g *= i / a
-        out.append(g)
+        out.append(g * min(1.0, i / a, (n - 1 - i) / r))
     return out
 
 
@@ -117,17 +116,20 @@ def osc(freq, seconds=None, shape="sine", phase=0.0):
     return out
 
 
-def partials(freq, seconds, ratios, decays, gains):
-    """Inharmonic partials with their own decays: bells, metal, marimba."""
+def partials(freq, seconds, ratios, decays, gains, attack=0.002):
+    """Inharmonic partials with their own decays: bells, metal, marimba. The short attack keeps
+    the strike from clicking."""
     n = n_samples(seconds)
     out = [0.0] * n
+    rise = max(1, int(attack * RATE))
+    tail = max(1, min(int(0.02 * RATE), n // 4))  # a note cut short must not click
     for r, d, g in zip(ratios, decays, gains):
         f = freq * r
         if f >= RATE / 2:
             continue
         w = TAU * f / RATE
         for i in range(n):
-            out[i] += g * math.sin(w * i) * math.exp(-i / (d * RATE))
+            out[i] += g * math.sin(w * i) * math.exp(-i / (d * RATE)) * min(1.0, i / rise, (n - 1 - i) / tail)
     return out
 
 

@@ -106,7 +106,7 @@ def level_completed(rng):
         v = curve([(0, f), (d, f)], d)
         tone = mul(lowpass(osc(v, d, "saw"), 2500), env_perc(d, 0.02, 0.7))
         mix_into(out, tone, 0.6, 0.3)
-    mix_into(out, crackles(1.5, 25, rng, 0.3), 0.6)
+    mix_into(out, crackles(1.5, 25, rng, 0.12), 0.6)
     return fade(out, 0.002, 0.3)
 
 
