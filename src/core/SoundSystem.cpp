@@ -59,6 +59,10 @@ void SoundSystem::OnCreate() {
         Mixer = engine::AudioMixer::CreateDefault();
     }
     if (MusicPlayer) Route(*MusicPlayer);
+    if (clips.size() != static_cast<std::size_t>(SOUND_TABLE_SIZE))
+        Logger::Error("The sound table has " + std::to_string(clips.size()) + " clips instead of " +
+                          std::to_string(SOUND_TABLE_SIZE) + "; the sounds without one stay silent",
+                      TAG);
 }
 
 void SoundSystem::OnStart() {
