@@ -7,6 +7,8 @@
   done"""
 import json
 
+from scenekit import obj, shape
+
 # Layers of assets/ProjectSettings.json.
 LIQUID, PIN_BODY, INPUT_SURFACE = 3, 8, 15
 EVENT_MASK = (1 << PIN_BODY) | (1 << INPUT_SURFACE)
@@ -23,28 +25,6 @@ DROPS = {
     "Paper": dict(kind="PAPER", layer="EndPoint", fill="#f4f1ea", centre="#ffffff", radius=0.2, blob=0.66,
                   body={"fixedRotation": True, "linearDamping": 0.2}),
 }
-
-
-def shape(kind, size, fill, grad=None, outline=None, ow=0.07, radius=0.3, order=0, soft=0, angle=90):
-    c = {"type": "ShapeRenderer", "shape": kind, "size": size, "fillColor": fill, "sortingOrder": order,
-         "cornerRadius": radius}
-    if grad:
-        c.update(gradient=True, gradientColor=grad, gradientAngle=angle)
-    if outline:
-        c.update(outlineWidth=ow, outlineColor=outline)
-    if soft:
-        c["softness"] = soft
-    return c
-
-
-def obj(name, pos, comps=None, children=None, **kw):
-    o = {"name": name, "position": pos}
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    o.update(kw)
-    return o
 
 
 def drop_template(name, d):
@@ -127,14 +107,16 @@ def cameras(effect=True, blur="Blur/FourTap"):
     return [bg, obj("Main Camera", [0, 0, -10], comps, tag="MainCamera")]
 
 
-def chamber(x, y, w, h, name="Chamber", floor_gap=None, tilt=0):
+def chamber(x, y, w, h, name="Chamber", floor_gap=None, tilt=0, floor=True):
     """Back panel, two walls and a floor (optionally with a drain gap at the right end)."""
     parts = [obj(name + " Glass", [x, y + h / 2, 6],
                  [shape("RoundedRectangle", [w + 0.1, h + 0.2], "#ffffff55", grad="#e8f4ff40", outline="#ffffffa0",
                         ow=0.05, radius=0.3, order=-40)]),
              block(name + " Left Wall", [x - w / 2 - 0.2, y + h / 2], [0.4, h + 0.4]),
              block(name + " Right Wall", [x + w / 2 + 0.2, y + h / 2], [0.4, h + 0.4])]
-    if floor_gap:
+    if not floor:
+        pass
+    elif floor_gap:
         fw = w - floor_gap
         parts.append(block(name + " Floor", [x - floor_gap / 2, y - 0.2], [fw + 0.4, 0.4], rot=tilt))
     else:
@@ -195,8 +177,8 @@ write("assets/Scenes/Tests/Liquids/TwoGas.json",
              spawner("Gas Spawner B", [2, -4], "Gas", 8, [0, 30]),
              dead_zone("Sky Zone", [0, 3], [12, 1])], host=False))
 write("assets/Scenes/Tests/Liquids/Gate.json",
-      level(chamber(0, 0, 3.0, 3, name="Upper", floor_gap=1.2) +
-            [gate("Gate", [0.9, -0.2], 1.3),
+      level(chamber(0, 0, 3.0, 3, name="Upper", floor=False) +
+            [gate("Gate", [0, -0.2], 3.4),
              spawner("Water Spawner", [-0.4, 2.2], "Water", 12, [0, -10])], host=False))
 write("assets/Scenes/Tests/Liquids/NoBlur.json",
       level(chamber(0, -3.5, 5.2, 6) + [spawner("Water Spawner", [0, 3.6], "Water", 10, [0, -10])],

@@ -1,7 +1,9 @@
 #include "src/game/mechanics/LiquidSpawner.h"
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/core/Logger.h"
 #include "src/core/SoundSystem.h"
@@ -39,6 +41,11 @@ engine::Routine LiquidSpawner::Release() {
         engine::GameObject* object = world().Instantiate(*dropTemplate, &transform(), false);
         if (object) {
             ++released_;
+            if (spawnJitter > 0) {
+                engine::Transform& t = object->transform();
+                t.SetLocalPosition(t.localPosition() +
+                                   engine::Vec3(world().random().Range(-spawnJitter, spawnJitter), 0, 0));
+            }
             if (auto* drop = object->GetComponent<DropItem>()) {
                 game->AddObject(drop);
                 drop->itemDeadEvent = [spawner = engine::Ref<LiquidSpawner>(this)] {

@@ -21,6 +21,10 @@ class LiquidSpawner : public GameItem {
     // Force applied to every new drop for one physics step.
     engine::Vec2 Direction{0, 0};
     DROP_TYPE dropType = DROP_TYPE::WATER;
+    // Each drop starts up to this far (units) left or right of the spawner, drawn from the world's
+    // seeded generator: drops released at one exact point would stack into a column instead of
+    // flowing apart.
+    float spawnJitter = 0.04f;
 
     template <class V>
     void Reflect(V& v) {
@@ -28,6 +32,7 @@ class LiquidSpawner : public GameItem {
         v("DropCount", DropCount);
         v("Direction", Direction);
         v("dropType", dropType);
+        v("spawnJitter", spawnJitter);
     }
 
     int GetItemDeadCount() const { return itemDeadCount; }
