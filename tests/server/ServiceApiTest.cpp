@@ -384,6 +384,16 @@ TEST_F(Api, DashboardShowsTheFunnelAndEscapesClientText) {
     EXPECT_EQ(bars, 2u) << "yesterday and today; the day a century ahead is left out";
 }
 
+TEST_F(Api, ClientTextInTheLogCannotStartALineOfItsOwn) {
+    auto res = Get("x%0Aboltfall-server:%20stopped%0D");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    ASSERT_TRUE(log_.Contains("404"));
+    for (const auto& line : log_.Lines()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+}
+
 TEST_F(Api, AdminCallsNeedTheToken) {
     for (const char* path : {"admin/events", "admin/summary"}) {
         auto res = Get(path);
