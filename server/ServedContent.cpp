@@ -145,8 +145,13 @@ std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::s
         error = path + ": cfgId may hold only letters, digits, '-', '_' and '.'";
         return nullptr;
     }
-    for (std::size_t i = 0; i < config.levelsData.size(); ++i) {
-        if (config.levelsData[i].empty()) {
+    if (!config.levelsData) {
+        error = path + ": levelsData must be a list, not null";
+        return nullptr;
+    }
+    const std::vector<std::string>& levels = *config.levelsData;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].empty()) {
             error = path + ": levelsData[" + std::to_string(i) + "] is empty";
             return nullptr;
         }
