@@ -46,7 +46,7 @@ class ServerIntegrationTest : public ServicesFixture {
         host->StartRoutine(
             [](ServerIntegrationTest* self, std::vector<std::string>* out, bool* flag) -> engine::Routine {
                 co_await RemoteConfig::Instance().StartLoadingConfig(self->info, [out](const GameConfig& c) {
-                    out->push_back(c.cfgId + ":" + std::to_string(c.levelsData.size()));
+                    out->push_back(c.cfgId + ":" + std::to_string(c.levelsData ? c.levelsData->size() : 0));
                 });
                 *flag = true;
             }(this, &got, &done));
