@@ -42,6 +42,10 @@ std::string CrossPromo::PictureFile(int index) {
     return (fs::path(engine::Paths::PersistentDataPath()) / PROMO_DIR / name).string();
 }
 
+void CrossPromo::OnStart() {
+    if (loadDefaultOnStart) StartRoutine(LoadDefaultData());
+}
+
 void CrossPromo::CheckCrossPromoLink(std::shared_ptr<GameInfo> gameInfo) {
     if (checking_.IsRunning() || !gameInfo) return;
     checking_ = StartRoutine(CheckingCrossPromoURL(std::move(gameInfo)));
@@ -196,6 +200,9 @@ engine::Routine CrossPromo::LoadDefaultData() {
         std::string error;
         defaultData.texture = DecodeTexture(bytes, DEFAULT_IMAGE_PATH, &error);
         if (!defaultData.texture) Logger::Error(error, TAG);
+        // The layout goes with the picture: a button filled in the next frame must not see the
+        // picture without its grid.
+        UpdateCrossPromoImageInfo(defaultData);
     }
     co_await engine::NextFrame{};
     UpdateCrossPromoImageInfo(defaultData);
