@@ -53,6 +53,9 @@ class MakerApi {
         Other,    // any other status: the call ends without effect
     };
     static Outcome Classify(const engine::WebRequest& request);
+    // A whole decimal number filling `text` (build numbers in settings and answers).
+    static bool ParseWhole(const std::string& text, long long& out);
+
     // The failure line: response code, the caller's message, the error text.
     static std::string FailureText(const engine::WebRequest& request, std::string_view message);
 };
