@@ -127,7 +127,7 @@ engine::Routine CrossPromo::DownloadingPromoAsset(std::string url, int index) {
     fs::create_directories(fs::path(file).parent_path(), ec);
     if (fs::remove(file, ec)) Logger::Warning("Delete old file : " + file, Logger::TAG);
     Logger::Warning("Create new file : " + file, Logger::TAG);
-    auto request = MakerApi::Get(url, MakerApi::kMaxPictureBytes);
+    auto request = MakerApi::Get(url, MakerApi::kMaxPictureBytes, 2 * MakerApi::kDownloadTimeout);
     // The body goes to a side file that replaces the picture only when it arrived whole.
     request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(file));
     co_await engine::Await(request->Send());
@@ -295,7 +295,7 @@ void CrossPromo::SendClickEvent(int index) {
 void CrossPromo::Ping(const std::string& url) {
     if (url.empty()) return;
     // Not awaited: the world's request system keeps the request until it ends.
-    MakerApi::Get(url, MakerApi::kMaxAnswerBytes, MakerApi::kImpressionTimeout)->Send();
+    MakerApi::Get(url)->Send();
 }
 
 void CrossPromo::OpenStore(int index) {
