@@ -24,6 +24,11 @@ void ReadContext::Fail(const std::string& message) const {
     throw DataError(where + ": " + message);
 }
 
+void ReadContext::FailAt(const std::string& field, const std::string& message) {
+    fields.push_back(field);
+    Fail(message);
+}
+
 std::shared_ptr<DataAsset> ReadContext::LoadAsset(const std::string& path) const {
     if (!world) Fail("data assets cannot be loaded here");
     std::string error;

@@ -49,6 +49,8 @@ struct ReadContext {
     std::function<Component*(std::string_view)> findComponent;
 
     [[noreturn]] void Fail(const std::string& message) const;
+    // Fail naming one field of the object being read (a limit checked after the fields were read).
+    [[noreturn]] void FailAt(const std::string& field, const std::string& message);
     std::shared_ptr<DataAsset> LoadAsset(const std::string& path) const;
     TemplateRef LoadTemplate(const std::string& path) const;
 };
@@ -196,6 +198,8 @@ void ReadFields(const nlohmann::json& j, T& object, ReadContext& ctx,
     FieldNameCollector names;
     object.Reflect(names);
     CheckUnknownFields(j, ctx, names.names, skip);
+    // Types with resource caps check the values they were given (ctx.FailAt names the field).
+    if constexpr (requires { object.CheckLimits(ctx); }) object.CheckLimits(ctx);
 }
 
 template <class T>

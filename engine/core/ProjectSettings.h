@@ -21,7 +21,11 @@ class ProjectSettings {
 
     std::array<std::string, 32> layers;
     std::vector<std::string> buildScenes;  // asset paths without ".json": "Scenes/Boot"
+    // Seconds of scaled time per fixed step, held to [kMinFixedTimestep, kMaxFixedTimestep] (a
+    // value outside is logged and clamped).
     float fixedTimestep = 0.02f;
+    static constexpr float kMinFixedTimestep = 0.001f;
+    static constexpr float kMaxFixedTimestep = 1.f;
     nlohmann::json raw = nlohmann::json::object();
     std::string loadError;  // empty after a successful Load
 

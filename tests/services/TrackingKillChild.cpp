@@ -19,6 +19,7 @@
 #include "src/services/GameInfo.h"
 #include "src/services/NativeServices.h"
 #include "src/services/TrackingManager.h"
+#include "tests/support/WaitFor.h"
 
 int main(int argc, char** argv) {
     if (argc != 7) return 2;
@@ -52,11 +53,10 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!(tracking.PendingEvents().empty() && !tracking.IsSendingEvent())) {
-        if (std::chrono::steady_clock::now() > deadline) return 3;
-        world.Step();
-    }
+    if (!engine::test::StepUntil(
+            world, [&] { return tracking.PendingEvents().empty() && !tracking.IsSendingEvent(); },
+            std::chrono::seconds(120)))
+        return 3;
     world.Step();
     world.Shutdown();
     engine::Preferences::CloseDefault();
