@@ -26,7 +26,12 @@ class ServerIntegrationTest : public ServicesFixture {
         ServicesFixture::SetUp();
         server = std::make_unique<LocalServer>(serverFolder.path().string());
         info = MakeGameInfo(server->BaseUrl());
-        info->trackingEventAPI = "tracking/events";
+        // The call paths as the game ships them, so these tests also show that they agree with
+        // the server's.
+        const auto shipped = Zandor::GameInfo::LoadDefault();
+        ASSERT_TRUE(shipped);
+        info->trackingEventAPI = shipped->trackingEventAPI;
+        info->remoteConfigAPI = shipped->remoteConfigAPI;
         info->zandorToken = LocalServer::TOKEN;
     }
     void TearDown() override {
@@ -46,7 +51,7 @@ class ServerIntegrationTest : public ServicesFixture {
         host->StartRoutine(
             [](ServerIntegrationTest* self, std::vector<std::string>* out, bool* flag) -> engine::Routine {
                 co_await RemoteConfig::Instance().StartLoadingConfig(self->info, [out](const GameConfig& c) {
-                    out->push_back(c.cfgId + ":" + std::to_string(c.levelsData.size()));
+                    out->push_back(c.cfgId + ":" + std::to_string(c.levelsData ? c.levelsData->size() : 0));
                 });
                 *flag = true;
             }(this, &got, &done));

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
 
     auto info = std::make_shared<Zandor::GameInfo>();
     info->apiURL = Zandor::Utils::EncodeBase64(argv[4]);
-    info->trackingEventAPI = "tracking/events";
+    info->trackingEventAPI = "tracking/event";
     info->zandorToken = argv[6];
     info->buildNumber = "1";
     info->buildVersion = "kill";
