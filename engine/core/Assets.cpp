@@ -110,6 +110,9 @@ std::shared_ptr<DataAsset> Assets::LoadAsset(const std::string& path, std::strin
     } catch (const DataError& e) {
         loading_.erase(key);
         return fail(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        loading_.erase(key);
+        return fail(file + ": " + e.what());
     }
     loading_.erase(key);
     assets_[key] = asset;

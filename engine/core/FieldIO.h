@@ -25,6 +25,7 @@
 #include "engine/core/JsonInput.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registry.h"
 
@@ -59,6 +60,7 @@ struct ReadContext {
 void ReadValue(const nlohmann::json& j, bool& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, int& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, unsigned& out, ReadContext& ctx);
+void ReadValue(const nlohmann::json& j, LayerSet& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, std::int64_t& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, float& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, double& out, ReadContext& ctx);

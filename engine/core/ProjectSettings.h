@@ -37,6 +37,15 @@ class ProjectSettings {
     static std::string SceneNameOf(const std::string& path);
 };
 
+// A set of layers, bit i for layer i (culling, event and ray-cast masks). Scene and template files
+// write it as a number or as a list of layer names and numbers: "eventMask": ["Default", "Pin"].
+struct LayerSet {
+    std::uint32_t bits = ~0u;
+    constexpr LayerSet() = default;
+    constexpr LayerSet(std::uint32_t b) : bits(b) {}
+    constexpr operator std::uint32_t() const { return bits; }
+};
+
 // Layer look-ups against the current world's settings.
 namespace LayerMask {
 int NameToLayer(std::string_view name);

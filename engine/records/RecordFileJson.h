@@ -206,6 +206,13 @@ void WriteListFromJson(NrbfWriter& w, std::int32_t id, const void* source) {
     w.Primitive(NrbfPrimitive::Int32, n);  // _version, as in WriteListJob
 }
 
+inline std::vector<std::uint8_t> WriteFromJson(NrbfWriter::Job root, const Json& json) {
+    Holder holder;
+    const Source source{&json, &holder, ""};
+    NrbfWriter w;
+    return w.Write(root, &source);
+}
+
 }  // namespace nrbf_json_detail
 
 // One record of the file, as a JSON object with the file's nulls.
@@ -227,20 +234,14 @@ nlohmann::ordered_json DecodeRecordListToJson(const NrbfGraph& graph, const Nrbf
 template <NrbfRecord T>
 std::vector<std::uint8_t> EncodeRecordFromJson(const nlohmann::ordered_json& json) {
     if (!json.is_object()) json_detail::Fail("", "expected a JSON object");
-    nrbf_json_detail::Holder holder;
-    const nrbf_json_detail::Source source{&json, &holder, ""};
-    NrbfWriter w;
-    return w.Write(&nrbf_json_detail::WriteRecordFromJson<T>, &source);
+    return nrbf_json_detail::WriteFromJson(&nrbf_json_detail::WriteRecordFromJson<T>, json);
 }
 
 // The file EncodeRecordList writes, from a JSON array of objects.
 template <NrbfRecord T>
 std::vector<std::uint8_t> EncodeRecordListFromJson(const nlohmann::ordered_json& json) {
     if (!json.is_array()) json_detail::Fail("", "expected a JSON array");
-    nrbf_json_detail::Holder holder;
-    const nrbf_json_detail::Source source{&json, &holder, ""};
-    NrbfWriter w;
-    return w.Write(&nrbf_json_detail::WriteListFromJson<T>, &source);
+    return nrbf_json_detail::WriteFromJson(&nrbf_json_detail::WriteListFromJson<T>, json);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 #include "engine/input/EventCamera.h"
 #include "engine/render/RenderTexture.h"
@@ -33,9 +34,9 @@ class Camera : public Component, public EventCamera {
     float orthographicSize = 5;
     Color backgroundColor = Color(0.16f, 0.18f, 0.25f, 1);
     CameraClear clearFlags = CameraClear::SolidColor;
-    std::uint32_t cullingMask = 0xffffffffu;
+    LayerSet cullingMask = 0xffffffffu;
     // Layers that pointer events are hit-tested against.
-    std::uint32_t eventMask = 0xffffffffu;
+    LayerSet eventMask = 0xffffffffu;
     float depth = 0;
     RenderTextureRef targetTexture;
 

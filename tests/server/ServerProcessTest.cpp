@@ -34,6 +34,8 @@ class ServerProcess {
             dup2(fds[1], 2);
             close(fds[0]);
             close(fds[1]);
+            // As a shell starts a program in the background: with SIGINT ignored.
+            signal(SIGINT, SIG_IGN);
             std::vector<char*> argv;
             std::string exe = BOLTFALL_SERVER_EXE;
             argv.push_back(exe.data());

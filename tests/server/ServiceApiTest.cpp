@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -232,6 +233,36 @@ TEST_F(Api, ConcurrentClientsLoseNoEvents) {
     EXPECT_EQ(Summary()["events"], CLIENTS * BATCHES * 5);
 }
 
+TEST_F(Api, TheSameBatchSentByManyAtOnceIsStoredOnce) {
+    // A client whose first attempt is still in flight sends the batch again; both may land in one
+    // commit.
+    constexpr int SENDERS = 8;
+    std::vector<Json> five;
+    for (int e = 0; e < 5; ++e)
+        five.push_back(Event("e", e));
+    const std::string body = Batch("u1", five).dump();
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::vector<int> stored;
+    for (int c = 0; c < SENDERS; ++c) {
+        threads.emplace_back([&] {
+            httplib::Client cli("127.0.0.1", server_->Port());
+            cli.set_read_timeout(30);
+            auto res = cli.Post("/tracking/event", {{"Zandor-Token", TOKEN}}, body, "application/json");
+            std::lock_guard lock(mutex);
+            stored.push_back(res && res->status == 200 ? Json::parse(res->body)["stored"].get<int>() : -1);
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    std::sort(stored.begin(), stored.end());
+    std::vector<int> expected(SENDERS, 0);
+    expected.back() = 5;
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(Summary()["events"], 5);
+    EXPECT_EQ(Summary()["batches"], SENDERS);
+}
+
 TEST_F(Api, AuthenticationAnswersTheIdentifierAndCountsEachAnnouncement) {
     Json info = {{"advertisingId", ""},   {"developerDeviceId", "d"}, {"bundleId", "com.boltfall.game"},
                  {"platform", "Android"}, {"country", "FR"},          {"device", "desktop"},
@@ -382,6 +413,16 @@ TEST_F(Api, DashboardShowsTheFunnelAndEscapesClientText) {
         ++bars;
     }
     EXPECT_EQ(bars, 2u) << "yesterday and today; the day a century ahead is left out";
+}
+
+TEST_F(Api, ClientTextInTheLogCannotStartALineOfItsOwn) {
+    auto res = Get("x%0Aboltfall-server:%20stopped%0D");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    ASSERT_TRUE(log_.Contains("404"));
+    for (const auto& line : log_.Lines()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
 }
 
 TEST_F(Api, AdminCallsNeedTheToken) {
