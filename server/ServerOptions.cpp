@@ -37,7 +37,7 @@ std::string UsageText() {
            "  --port N              port to listen on (default 8080; 0 picks a free port)\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --db PATH             SQLite database (default $XDG_DATA_HOME/boltfall-server/server.db)\n"
-           "  --tracking-path PATH  path of the event-batch call (default tracking/event)\n"
+           "  --tracking-path PATH  path of the event-batch call (default tracking/events)\n"
            "  --config-path PATH    path of the configuration call (default rc/config)\n"
            "  --store-build N       newest build number in the store (default 0)\n"
            "  --public-url URL      base address written into answers (default http://HOST:PORT/)\n"

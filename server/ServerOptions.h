@@ -16,7 +16,7 @@ struct ServerOptions {
     std::string configFile;     // the game configuration served to the clients
     std::string campaignsFile;  // the cross-promotion campaigns and their pictures
     // Paths of the two calls whose paths are game settings on the client side.
-    std::string trackingPath = "tracking/event";
+    std::string trackingPath = "tracking/events";
     std::string configPath = "rc/config";
     std::string storeBuild = "0";  // the store's newest build number, answered on "rc/build"
     std::string publicUrl;         // base address written into answers; empty: http://host:port/

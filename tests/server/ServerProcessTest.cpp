@@ -125,7 +125,7 @@ TEST(ServerProcess, StopsCleanlyOnEitherSignalKeepingWhatItStored) {
             if (run == 0) {
                 const std::string batch =
                     R"({"zdUid": "u", "subMessages": [{"eventName": "open", "timeInMs": 1, "id": "s"}]})";
-                auto res = client.Post("/tracking/event", token, batch, "application/json");
+                auto res = client.Post("/tracking/events", token, batch, "application/json");
                 ASSERT_TRUE(res);
                 EXPECT_EQ(res->status, 200);
             } else {

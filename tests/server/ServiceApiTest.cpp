@@ -20,7 +20,7 @@ std::int64_t NowMs() {
 const std::vector<std::pair<std::string, Json>>& JsonCalls() {
     static const std::vector<std::pair<std::string, Json>> calls = {
         {"player/auth/v2", Json{{"zdUid", "u1"}}},
-        {"tracking/event", ServerFixture::Batch("u1", {ServerFixture::Event("open", 1000)})},
+        {"tracking/events", ServerFixture::Batch("u1", {ServerFixture::Event("open", 1000)})},
         {"tracking/xpromo",
          ServerFixture::Batch("u1", {ServerFixture::Event("impression_cross_promo", 1000)})},
         {"tracking/impression", Json{{"timestamp", 1000.0}, {"userId", "u1"}}},
@@ -118,7 +118,7 @@ TEST_F(Api, BatchFieldsAreCheckedAndTheReasonNamesTheKey) {
         {with("value", std::string(2000, 'v')), "subMessages[1].value is longer than"},
     };
     for (const auto& c : cases) {
-        auto res = Post("tracking/event", c.body.dump());
+        auto res = Post("tracking/events", c.body.dump());
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400) << c.reason;
         EXPECT_NE(res->body.find(c.reason), std::string::npos)
@@ -128,7 +128,7 @@ TEST_F(Api, BatchFieldsAreCheckedAndTheReasonNamesTheKey) {
     EXPECT_EQ(Summary()["events"], 0);
     // Absent and null optional strings read as empty, as the game writes them.
     Json sparse = Batch("u1", {Json{{"eventName", "open"}, {"timeInMs", 5}, {"value", nullptr}}});
-    EXPECT_EQ(PostOk("tracking/event", sparse)["stored"], 1);
+    EXPECT_EQ(PostOk("tracking/events", sparse)["stored"], 1);
 }
 
 TEST_F(Api, SqlLookingAndUnusualTextIsStoredVerbatim) {
@@ -145,8 +145,8 @@ TEST_F(Api, SqlLookingAndUnusualTextIsStoredVerbatim) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         events.push_back(Event(texts[i], 1000 + static_cast<std::int64_t>(i), texts[i], texts[i], texts[i]));
     }
-    PostOk("tracking/event", Batch("other-user", {Event("open", 1)}));
-    EXPECT_EQ(PostOk("tracking/event", Batch(user, events))["stored"], static_cast<int>(texts.size()));
+    PostOk("tracking/events", Batch("other-user", {Event("open", 1)}));
+    EXPECT_EQ(PostOk("tracking/events", Batch(user, events))["stored"], static_cast<int>(texts.size()));
 
     const Json stored = AdminEvents(user);
     ASSERT_EQ(stored.size(), texts.size()) << "the user filter must not match other users";
@@ -164,7 +164,7 @@ TEST_F(Api, ResentEventsAreStoredOnceAndEveryBatchIsKept) {
     const std::vector<Json> five = {Event("a", 1), Event("b", 2), Event("c", 3), Event("d", 4),
                                     Event("e", 5)};
     const std::int64_t before = NowMs();
-    const Json first = PostOk("tracking/event", Batch("u1", five));
+    const Json first = PostOk("tracking/events", Batch("u1", five));
     EXPECT_EQ(first["received"], 5);
     EXPECT_EQ(first["stored"], 5);
 
@@ -187,7 +187,7 @@ TEST_F(Api, ResentEventsAreStoredOnceAndEveryBatchIsKept) {
     };
     int expected = 5;
     for (const auto& c : cases) {
-        EXPECT_EQ(PostOk("tracking/event", c.batch)["stored"], c.stored) << c.what;
+        EXPECT_EQ(PostOk("tracking/events", c.batch)["stored"], c.stored) << c.what;
         expected += c.stored;
     }
     // The cross-promotion stream is apart: the same event there is its own.
@@ -221,7 +221,7 @@ TEST_F(Api, ConcurrentClientsLoseNoEvents) {
                 std::vector<Json> events;
                 for (int e = 0; e < 5; ++e)
                     events.push_back(Event("e", b * 5 + e));
-                auto res = cli.Post("/tracking/event", {{"Zandor-Token", TOKEN}},
+                auto res = cli.Post("/tracking/events", {{"Zandor-Token", TOKEN}},
                                     Batch("user" + std::to_string(c), events).dump(), "application/json");
                 if (!res || res->status != 200) ++failures;
             }
@@ -248,7 +248,7 @@ TEST_F(Api, TheSameBatchSentByManyAtOnceIsStoredOnce) {
         threads.emplace_back([&] {
             httplib::Client cli("127.0.0.1", server_->Port());
             cli.set_read_timeout(30);
-            auto res = cli.Post("/tracking/event", {{"Zandor-Token", TOKEN}}, body, "application/json");
+            auto res = cli.Post("/tracking/events", {{"Zandor-Token", TOKEN}}, body, "application/json");
             std::lock_guard lock(mutex);
             stored.push_back(res && res->status == 200 ? Json::parse(res->body)["stored"].get<int>() : -1);
         });
@@ -394,7 +394,7 @@ TEST_F(Api, DashboardShowsTheFunnelAndEscapesClientText) {
         }
         if (p < 1) events.push_back(Event("completed_level_2", today, "s", "Level2"));
         if (p == 2) events.push_back(Event("open", today + 100 * 365 * dayMs, "s"));
-        PostOk("tracking/event", Batch("player" + std::to_string(p), events));
+        PostOk("tracking/events", Batch("player" + std::to_string(p), events));
     }
     auto res = Get("dashboard");
     ASSERT_TRUE(res);
@@ -445,13 +445,13 @@ TEST_F(Api, ADatabaseThatCannotWriteAnswers500SoTheClientSendsAgain) {
     ASSERT_EQ(sqlite3_open((dir_ / "server.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const Json batch = Batch("u1", {Event("open", 1), Event("level_attempts_1", 2)});
-    auto refused = Post("tracking/event", batch.dump());
+    auto refused = Post("tracking/events", batch.dump());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 500);
     EXPECT_TRUE(log_.Contains("500"));
-    EXPECT_EQ(PostOk("tracking/event", batch)["stored"], 2);
+    EXPECT_EQ(PostOk("tracking/events", batch)["stored"], 2);
     EXPECT_EQ(Summary()["events"], 2);
 }
 
