@@ -110,6 +110,8 @@ TEST_F(ServerIntegrationTest, BatchesArriveInCreationOrderAndNothingIsLostWhileT
     for (int i = 0; i < 12; ++i)
         t.SendEvent("level_attempts_" + std::to_string(i % 3 + 1), "e" + std::to_string(i));
     t.SetZDUID(Zandor::DeviceInfo::Instance().ZDUID());
+    // The sending loop ends only once it has the last answer; an event recorded before then
+    // would still go in that loop, not after a count-down.
     ASSERT_TRUE(StepUntil([&] { return Stored().size() == 12 && !t.IsSendingEvent(); }));
     Strings values;
     std::vector<std::int64_t> batches;
