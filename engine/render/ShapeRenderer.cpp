@@ -15,10 +15,39 @@ constexpr int kMaxTexture = 2048;
 // Draws with an unchanged size before a scaled shape is rasterised at its exact size again.
 constexpr int kSettleDraws = 20;
 std::uint64_t g_bakeKeys = 1;
+
+Color Times(const Color& a, const Color& b) {
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
 }  // namespace
 
+// A material with "_HColor" (the shared block materials the shop recolours) paints the shape
+// itself instead of tinting it: the fill takes the material's "_Color" and the gradient's far end
+// (the highlight) its "_HColor", while the outline keeps its own colour. The shape is rasterised
+// again only when those colours change.
+ShapeStyle ShapeRenderer::EffectiveStyle(Color& tint) const {
+    ShapeStyle look = style;
+    tint = color;
+    bool painted = false;
+    for (const MaterialRef& m : sharedMaterials()) {
+        if (!m) continue;
+        if (!painted && m->HasColor("_HColor")) {
+            painted = true;
+            const Color main = m->GetColor("_Color");
+            look.fillColor = Times(style.fillColor, main);
+            look.gradientColor =
+                Times(style.gradient ? style.gradientColor : style.fillColor, m->GetColor("_HColor"));
+            look.gradient = true;
+        } else if (m->HasColor("_Color")) {
+            tint = Times(tint, m->GetColor("_Color"));
+        }
+    }
+    return look;
+}
+
 void ShapeRenderer::Draw(RenderContext& ctx) {
-    const Color tint = EffectiveColor();
+    Color tint;
+    const ShapeStyle look = EffectiveStyle(tint);
     if (tint.a <= 0) return;
     const Affine2 toPx = ctx.view() * Affine2::FromMatrix(transform().localToWorld());
     const Vec2 exact(toPx.ScaleX(), toPx.ScaleY());
@@ -33,14 +62,14 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
     auto quarterOctave = [](float v) { return std::exp2(std::round(std::log2(v) * 4.f) / 4.f); };
     Vec2 scale =
         unsettledDraws_ > 0 && bakes_ > 0 ? Vec2(quarterOctave(exact.x), quarterOctave(exact.y)) : exact;
-    const Rect b = style.Bounds();
-    const float margin = 2 * style.softness;
+    const Rect b = look.Bounds();
+    const float margin = 2 * look.softness;
     scale.x = std::min(scale.x, (kMaxTexture - 8) / std::max(b.width + margin, 1e-4f));
     scale.y = std::min(scale.y, (kMaxTexture - 8) / std::max(b.height + margin, 1e-4f));
 
-    if (bakes_ == 0 || scale != bakedScale_ || !(style == baked_)) {
-        image_ = BakeShape(style, scale, area_);
-        baked_ = style;
+    if (bakes_ == 0 || scale != bakedScale_ || !(look == baked_)) {
+        image_ = BakeShape(look, scale, area_);
+        baked_ = look;
         bakedScale_ = scale;
         bakeKey_ = g_bakeKeys++;
         picture_.Reset();

@@ -12,6 +12,8 @@ namespace engine {
 // rasterised again only when its look or its on-screen size changes. While the size keeps changing
 // (a pulse, a zoom) it is rasterised at quarter-octave steps and scaled, and once the size has held
 // still for a moment it is rasterised at its exact size again. Tint and dissolve never re-rasterise.
+// A material with "_HColor" paints the shape instead of tinting it: fill times its "_Color", the
+// gradient's far end (the highlight; the fill colour when there is no gradient) times "_HColor".
 class ShapeRenderer : public Renderer {
   public:
     ShapeStyle style;
@@ -36,6 +38,9 @@ class ShapeRenderer : public Renderer {
     void Draw(RenderContext& ctx) override;
     // How many times the shape was rasterised (tests, benchmarks).
     int bakeCount() const { return bakes_; }
+    // The shape as drawn, with the materials' colours applied; `tint` receives what is left to
+    // multiply the picture by.
+    ShapeStyle EffectiveStyle(Color& tint) const;
 
   private:
     ShapeStyle baked_;
