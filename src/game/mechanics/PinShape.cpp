@@ -23,8 +23,15 @@ engine::Transform* PinShape::Arrow() const {
 }
 
 void PinShape::SetArrowColor(const engine::Color& value) {
-    if (PinHead* head = pinHead.Get())
-        if (engine::Renderer* sprite = head->arrowSprite.Get()) sprite->color = value;
+    if (PinHead* head = pinHead.Get()) {
+        engine::Renderer* sprite = head->arrowSprite.Get();
+        if (sprite) sprite->color = value;
+        // The arrow's other parts (its light backing) keep their colours and share its alpha, so
+        // a hidden arrow (a mirror's) leaves nothing behind.
+        if (engine::Transform* arrow = head->Arrow.Get())
+            for (engine::Renderer* part : arrow->gameObject().GetComponentsInChildren<engine::Renderer>(true))
+                if (part != sprite) part->color.a = value.a;
+    }
     arrowColor = value;
 }
 

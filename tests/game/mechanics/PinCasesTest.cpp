@@ -1,0 +1,83 @@
+// Pins laid out one case per row: contacts, overlapping pins, the ray length and cave pins.
+#include <gtest/gtest.h>
+
+#include "src/game/mechanics/CavePin.h"
+#include "tests/game/mechanics/PinLevelFixture.h"
+
+using BoltfallGame::Pin;
+using BoltfallGame::PinCue;
+using STATE = BoltfallGame::Pin::STATE;
+
+namespace pintest {
+namespace {
+
+class PinCases : public PinLevel {
+  protected:
+    void SetUp() override { Load("Scenes/Tests/PinCases"); }
+};
+
+TEST_F(PinCases, TouchingAnotherPinSendsTheMovingOneBack) {
+    Pin* pusher = P("Pusher");
+    Pin* bystander = P("Bystander");
+    ASSERT_TRUE(pusher && bystander);
+    // The bystander is clear of the pusher's axis, so the path test lets the pusher go, but its
+    // knot sweeps through the bystander's end.
+    ASSERT_EQ(pusher->GetState(), STATE::ACTIVE);
+    const engine::Vec3 rest = pusher->transform().position();
+    Tap(Grip(pusher));
+    ASSERT_EQ(pusher->GetState(), STATE::RUNNING);
+    ASSERT_TRUE(RunUntil(pusher, STATE::GO_BACK, 0.6f)) << "touched the bystander on the way";
+    ASSERT_TRUE(RunUntil(pusher, STATE::ACTIVE, 0.5f));
+    world->Step(3);
+    EXPECT_NEAR(glm::length(pusher->transform().position() - rest), 0, 0.02f) << "eased back to its rest";
+    EXPECT_NEAR(glm::length(bystander->transform().position() - bystander->GetDefaultPos()), 0, 1e-3f);
+    EXPECT_NE(bystander->GetState(), STATE::LOCKED);
+}
+
+TEST_F(PinCases, OverlappingPinIsNeverLockedAndPassesThroughOthers) {
+    Pin* ghost = P("Ghost");
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->GetState(), STATE::ACTIVE);
+    ghost->canOverlap = false;
+    EXPECT_TRUE(ghost->HasBlockedTarget()) << "the crossbar lies in its path";
+    ghost->canOverlap = true;
+    game->TriggerUnlockedPins();
+    EXPECT_EQ(ghost->GetState(), STATE::ACTIVE);
+
+    Tap(Grip(ghost));
+    ASSERT_TRUE(RunUntil(ghost, STATE::DONE)) << "no contact sent it back";
+    EXPECT_NEAR(glm::length(ghost->transform().position() - ghost->targetPoint->position()), 0, 0.02f);
+}
+
+TEST_F(PinCases, RayLengthIsClippedToTheTargetPoint) {
+    Pin* shortPin = P("Short");
+    ASSERT_NE(shortPin, nullptr);
+    const float travel = glm::length(shortPin->targetPoint->position() - shortPin->GetDefaultPos());
+    EXPECT_NEAR(shortPin->RaycastLength, travel, 1e-4f);
+    EXPECT_EQ(shortPin->GetState(), STATE::ACTIVE) << "the pin beyond its end point does not lock it";
+    shortPin->RaycastLength = 5;
+    EXPECT_TRUE(shortPin->HasBlockedTarget()) << "the far pin would be hit by a full-length ray";
+}
+
+TEST_F(PinCases, CavePinIsBlockedAheadOfItsPlatformEnds) {
+    auto* cave = dynamic_cast<BoltfallGame::CavePin*>(P("Cave"));
+    Pin* roof = P("Roof");
+    ASSERT_TRUE(cave && roof);
+    EXPECT_EQ(cave->GetState(), STATE::LOCKED) << "the roof pin lies ahead of the upper platform";
+    // The pin's own rays are clear: only the platform end counts.
+    const auto marker = cave->uRightEnd;
+    cave->uRightEnd = nullptr;
+    EXPECT_FALSE(cave->HasBlockedTarget());
+    cave->uRightEnd = marker;
+
+    Tap(Grip(roof));
+    ASSERT_TRUE(RunUntil(roof, STATE::DONE));
+    EXPECT_EQ(cave->GetState(), STATE::ACTIVE);
+    Tap(Grip(cave));
+    EXPECT_TRUE(RunUntil(cave, STATE::DONE));
+    EXPECT_EQ(Count(PinCue::CLANK), 0);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+}  // namespace
+}  // namespace pintest
