@@ -1,11 +1,13 @@
 // A busy frame on the offscreen software backend at 540 x 960: 300 shapes (rectangles, rounded
 // rectangles, circles, capsules; fills, gradients, outlines) and 150 soft circles (particles).
 // Goal: at most 4 ms per frame at the median. The first frames rasterise the shapes and are left
-// out (warm-up); a separate case measures a frame in which every shape re-rasterises.
+// out (warm-up); separate cases measure a frame in which every shape changes its look, one in which
+// every shape changes its size (a pulse, a growing effect), and dissolving figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -13,9 +15,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -69,9 +74,9 @@ void ReportMedian(benchmark::State& state, std::vector<double>& ms) {
 }
 
 // One rendered frame, its time reported to the benchmark and kept for the median.
-void TimedFrame(Scene& scene, benchmark::State& state, std::vector<double>& ms) {
+void TimedFrame(World& world, benchmark::State& state, std::vector<double>& ms) {
     const auto t0 = std::chrono::steady_clock::now();
-    scene.world.Frame(World::kHeadlessInterval, true);
+    world.Frame(World::kHeadlessInterval, true);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(s);
     ms.push_back(s * 1000);
@@ -81,7 +86,7 @@ void BM_SoftwareFrame_300Shapes_150SoftCircles(benchmark::State& state) {
     Scene scene;
     std::vector<double> ms;
     for (auto _ : state) {
-        TimedFrame(scene, state, ms);
+        TimedFrame(scene.world, state, ms);
     }
     ReportMedian(state, ms);
 }
@@ -99,11 +104,97 @@ void BM_SoftwareFrame_AllShapesRebaked(benchmark::State& state) {
         grow = grow > 0.5f ? 0 : grow + 0.01f;
         for (auto* s : scene.shapes)
             s->style.cornerRadius = 0.1f + grow * 0.2f;
-        TimedFrame(scene, state, ms);
+        TimedFrame(scene.world, state, ms);
     }
     ReportMedian(state, ms);
 }
 BENCHMARK(BM_SoftwareFrame_AllShapesRebaked)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every shape changes its size each frame, each at its own pace (animated views, growing effects).
+// Goal: at most 4 ms per frame at the median.
+void BM_SoftwareFrame_AllShapesResized(benchmark::State& state) {
+    Scene scene;
+    std::vector<Vec2> base;
+    for (auto* s : scene.shapes)
+        base.push_back(s->style.size);
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < scene.shapes.size(); ++i) {
+            const float pulse = 1.f + 0.25f * std::sin(frame * 0.07f + static_cast<float>(i));
+            scene.shapes[i]->style.size = base[i] * pulse;
+        }
+        TimedFrame(scene.world, state, ms);
+    }
+    ReportMedian(state, ms);
+}
+BENCHMARK(BM_SoftwareFrame_AllShapesResized)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Four 256 x 512 figures with a dissolving material each, drawn 1:1 on the offscreen device.
+struct Figures {
+    World world{World::Options{"", 7, false}};
+    std::vector<MaterialRef> materials;
+
+    Figures() {
+        Log::SetEcho(false);
+        world.GetOrAddSystem<RenderSystem>().SetResolution(540, 960);
+        GameObject* cam = world.CreateObject("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 4.8f;  // 100 pixels per unit
+        Image picture(256, 512);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const float dx = (x - 128) / 128.f, dy = (y - 256) / 256.f;
+                const bool inside = dx * dx + dy * dy < 1;
+                picture.At(x, y) = inside ? PackColor(Color(0.9f, 0.4f + 0.3f * dy, 0.3f, 1)) : 0u;
+            }
+        auto texture = std::make_shared<Texture>("figure", std::move(picture));
+        const Vec2 places[] = {{-1.3f, 2.4f}, {1.3f, 2.4f}, {-1.3f, -2.4f}, {1.3f, -2.4f}};
+        for (const Vec2& at : places) {
+            GameObject* o = world.CreateObject("Figure");
+            o->transform().SetPosition({at.x, at.y, 0});
+            auto* sprite = o->AddComponent<SpriteRenderer>();
+            sprite->sprite = texture;
+            MaterialRef m = sprite->material();
+            m->EnableKeyword("ENABLE_DISSOLVE");
+            m->SetColor("_EdgeColor", Color(1, 0.8f, 0.2f, 1));
+            m->SetFloat("_Amount", 0.3f);
+            materials.push_back(m);
+        }
+        for (int i = 0; i < 3; ++i)
+            world.Frame(World::kHeadlessInterval, true);
+    }
+};
+
+// The same figures standing still (the amount does not change): the reference for the next case.
+void BM_SoftwareFrame_FourFiguresStill(benchmark::State& state) {
+    Figures scene;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        TimedFrame(scene.world, state, ms);
+    }
+    ReportMedian(state, ms);
+}
+BENCHMARK(BM_SoftwareFrame_FourFiguresStill)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The figures dissolving: the amount changes every frame. Goal: at most 2 ms over the still case.
+void BM_SoftwareFrame_FourFiguresDissolving(benchmark::State& state) {
+    Figures scene;
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        const float amount = static_cast<float>(++frame % 120) / 120.f;
+        for (auto& m : scene.materials)
+            m->SetFloat("_Amount", amount);
+        TimedFrame(scene.world, state, ms);
+    }
+    ReportMedian(state, ms);
+}
+BENCHMARK(BM_SoftwareFrame_FourFiguresDissolving)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -20,16 +20,29 @@ if(BOLTFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# boltfall_module(NAME <target> DIRS <dirs...> DEPS <libs...>)
-# A static library of every .cpp under the given folders, with warnings on and the project root as
-# include root (so includes read "engine/core/World.h").
+# boltfall_module(NAME <target> [DIRS <dirs...>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <libs...>)
+# A static library of every .cpp under the given folders and of the listed files, less the excluded
+# ones (paths relative to the calling folder), with warnings on and the project root as include root
+# (so includes read "engine/core/World.h"). A folder whose code is all in headers so far still makes
+# a library, so that its users link it the same way once its first source arrives.
 function(boltfall_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;SOURCES;EXCLUDE;DEPS" ${ARGN})
   set(_srcs)
   foreach(_d IN LISTS M_DIRS)
     file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${_d}/*.cpp)
     list(APPEND _srcs ${_s})
   endforeach()
+  foreach(_f IN LISTS M_SOURCES)
+    list(APPEND _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+  endforeach()
+  foreach(_f IN LISTS M_EXCLUDE)
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+  endforeach()
+  if(NOT _srcs)
+    set(_empty ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}_headers_only.cpp)
+    file(WRITE ${_empty} "// ${M_NAME} has no sources yet.\n")
+    set(_srcs ${_empty})
+  endif()
   add_library(${M_NAME} STATIC ${_srcs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})

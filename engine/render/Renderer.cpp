@@ -12,15 +12,21 @@ void Renderer::SetSharedMaterial(MaterialRef m) {
         materials_.push_back(std::move(m));
     else
         materials_.front() = std::move(m);
-    ownsMaterials_ = false;
+    if (!owned_.empty()) owned_.front() = 0;
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialRef> m) {
+    materials_ = std::move(m);
+    owned_.clear();
 }
 
 const std::vector<MaterialRef>& Renderer::materials() {
-    if (!ownsMaterials_) {
-        if (materials_.empty()) materials_.push_back(std::make_shared<Material>());
-        for (auto& m : materials_)
-            m = m ? m->Instantiate() : std::make_shared<Material>();
-        ownsMaterials_ = true;
+    if (materials_.empty()) materials_.push_back(nullptr);
+    owned_.resize(materials_.size(), 0);
+    for (std::size_t i = 0; i < materials_.size(); ++i) {
+        if (owned_[i]) continue;
+        materials_[i] = materials_[i] ? materials_[i]->Instantiate() : std::make_shared<Material>();
+        owned_[i] = 1;
     }
     return materials_;
 }

@@ -35,13 +35,15 @@ class Renderer : public Component, public Tintable {
     Color GetTint() const override { return color; }
     void SetTint(const Color& c) override { color = c; }
 
-    // Shared materials: changing one changes every renderer that uses it.
+    // Shared materials: changing one changes every renderer that uses it. Whatever is set here
+    // counts as shared, even a renderer's own copy handed back: the next material() copies it.
     MaterialRef sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
     void SetSharedMaterial(MaterialRef m);
     const std::vector<MaterialRef>& sharedMaterials() const { return materials_; }
-    void SetSharedMaterials(std::vector<MaterialRef> m) { materials_ = std::move(m); }
+    void SetSharedMaterials(std::vector<MaterialRef> m);
     // This renderer's own copies: made on first use (shared materials are copied then), so that
-    // changes affect this renderer only. An empty list gets one default material.
+    // changes affect this renderer only. An empty list gets one default material. A slot that is
+    // already this renderer's copy stays the same object.
     MaterialRef material();
     const std::vector<MaterialRef>& materials();
 
@@ -70,7 +72,9 @@ class Renderer : public Component, public Tintable {
 
   private:
     std::vector<MaterialRef> materials_;
-    bool ownsMaterials_ = false;
+    // Per slot of materials_: 1 when the slot holds a copy this renderer made for itself. Shorter
+    // than materials_ after a file filled the list: missing entries are shared.
+    std::vector<std::uint8_t> owned_;
     std::uint64_t sequence_ = 0;
 
     struct DissolveCache {

@@ -12,6 +12,7 @@
 #include "src/core/records/GameConfig.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 using Zandor::Utils;
 namespace fs = std::filesystem;
@@ -36,10 +37,12 @@ class UtilsRequestsTest : public testing::Test {
         engine::Paths::SetAssetsPath("");
         engine::Log::SetEcho(true);
     }
-    // Steps frames until done() holds (file reads complete within a few frames).
-    void RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 600 && !done(); ++i)
-            world.Step();
+    // Waits by wall time for the request's worker, then stops whatever is still running, so no
+    // callback can write into a variable of a loop turn that has already ended.
+    bool RunUntil(const std::function<bool()>& done) {
+        const bool held = engine::test::StepUntil(world, done);
+        host->StopAllRoutines();
+        return held;
     }
 
     TempDir assets;
@@ -54,7 +57,7 @@ TEST_F(UtilsRequestsTest, PackagedTextAndBytes) {
     std::optional<std::vector<std::uint8_t>> bytes;
     host->StartRoutine(Utils::GetPackagedAssetData("Config/data.bin",
                                                    [&](const std::vector<std::uint8_t>& b) { bytes = b; }));
-    RunUntil([&] { return text && bytes; });
+    ASSERT_TRUE(RunUntil([&] { return text && bytes; }));
     EXPECT_EQ(text, "hello\nworld");
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0x01, 0xFF, 'z'}));
 }
@@ -64,7 +67,7 @@ TEST_F(UtilsRequestsTest, MissingOrRefusedPackagedFilesCallBackEmpty) {
         SCOPED_TRACE(path);
         std::optional<std::string> text;
         host->StartRoutine(Utils::GetPackagedAssetText(path, [&](const std::string& t) { text = t; }));
-        RunUntil([&] { return text.has_value(); });
+        ASSERT_TRUE(RunUntil([&] { return text.has_value(); }));
         EXPECT_EQ(text, "");
     }
 }
@@ -76,7 +79,7 @@ TEST_F(UtilsRequestsTest, FailureInsideTheCallbackIsLoggedAndTheRoutineEnds) {
         called = true;
         throw std::runtime_error("bad localisation");
     }));
-    RunUntil([&] { return called; });
+    ASSERT_TRUE(engine::test::StepUntil(world, [&] { return called; }));
     world.Step();
     EXPECT_TRUE(log.Contains("[Zandor]bad localisation"));
     EXPECT_EQ(world.routineCount(), 0u);
@@ -88,8 +91,7 @@ TEST_F(UtilsRequestsTest, PackagedRecordFilesAreReadAsTheirRecord) {
     std::optional<Zandor::GameConfig> config;
     host->StartRoutine(Utils::GetPackagedAssetData<Zandor::GameConfig>(
         "Config/remote.bin", [&](const Zandor::GameConfig& c) { config = c; }));
-    RunUntil([&] { return config.has_value(); });
-    ASSERT_TRUE(config.has_value());
+    ASSERT_TRUE(RunUntil([&] { return config.has_value(); }));
     EXPECT_EQ(config->cfgId, "cfg_remote_42");
 
     // Damaged or missing: logged, no call back.
@@ -99,7 +101,7 @@ TEST_F(UtilsRequestsTest, PackagedRecordFilesAreReadAsTheirRecord) {
         bool called = false;
         host->StartRoutine(Utils::GetPackagedAssetData<Zandor::GameConfig>(
             path, [&](const Zandor::GameConfig&) { called = true; }));
-        world.Step(30);
+        EXPECT_TRUE(RunUntil([&] { return world.routineCount() == 0; }));
         EXPECT_FALSE(called);
         EXPECT_TRUE(log.Contains("[Zandor]record file")) << log.Text();
         EXPECT_EQ(world.routineCount(), 0u);
@@ -168,12 +170,9 @@ TEST_F(UtilsRequestsTest, TextureFromUrlDecodesOrLogsTheFailure) {
                           Case{"/junk.png", false, "[Load Texture Error]"}}) {
         engine::LogCapture log;
         std::shared_ptr<engine::Texture> texture;
-        bool finished = false;
         auto h =
             host->StartRoutine(Utils::GetTextureFromURL(server.Url(c.path), [&](auto t) { texture = t; }));
-        RunUntil([&] { return !h.IsRunning(); });
-        finished = !h.IsRunning();
-        EXPECT_TRUE(finished) << c.path;
+        EXPECT_TRUE(RunUntil([&] { return !h.IsRunning(); })) << c.path;
         EXPECT_EQ(texture != nullptr, c.decoded) << c.path;
         if (texture) {
             EXPECT_EQ(texture->width(), 2);

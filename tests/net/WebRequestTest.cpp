@@ -17,6 +17,7 @@
 #include "engine/storage/Paths.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
 
@@ -118,12 +119,11 @@ class WebRequestTest : public ::testing::Test {
         auto op = request->Send();
         waiter->StartRoutine(waiter->Wait(op));
         int frames = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!waiter->resumed && std::chrono::steady_clock::now() < giveUp) {
-            world.Step();
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        test::WaitUntil([&] { return waiter->resumed; },
+                        [&] {
+                            world.Step();
+                            ++frames;
+                        });
         EXPECT_TRUE(op->IsDone());
         EXPECT_TRUE(waiter->resumed);
         EXPECT_EQ(waiter->seen, request->result());
@@ -276,17 +276,16 @@ TEST_F(WebRequestTest, FramesRunWhileARequestIsInFlight) {
     auto request = WebRequest::Create(server.Url("/pause"));
     waiter->StartRoutine(waiter->Wait(request->Send()));
     int framesWaiting = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!waiter->resumed && std::chrono::steady_clock::now() < giveUp) {
-        if (!request->isDone()) {
-            EXPECT_EQ(request->responseCode(), -1);
-            EXPECT_EQ(request->result(), WebResult::InProgress);
-            ++framesWaiting;
-        }
-        world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(waiter->resumed);
+    EXPECT_TRUE(test::WaitUntil([&] { return waiter->resumed; },
+                                [&] {
+                                    if (!request->isDone()) {
+                                        EXPECT_EQ(request->responseCode(), -1);
+                                        EXPECT_EQ(request->result(), WebResult::InProgress);
+                                        ++framesWaiting;
+                                    }
+                                    world.Step();
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                }));
     EXPECT_EQ(waiter->seen, WebResult::Success);
     EXPECT_EQ(request->text(), "after a while");
     EXPECT_GT(framesWaiting, 20);  // 300 ms of server delay, frames every ~2 ms
@@ -303,8 +302,7 @@ TEST_F(WebRequestTest, ARequestIsSentOnce) {
     request->SetUrl(server.Url("/missing"));  // settings are frozen once sent
     EXPECT_EQ(request->url(), server.Url("/hello"));
     EXPECT_EQ(log.Errors(), 2);
-    while (!request->isDone())
-        world.Step();
+    ASSERT_TRUE(test::StepUntil(world, [&] { return request->isDone(); }));
     EXPECT_EQ(request->result(), WebResult::Success);
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(request->SendBlocking());  // answers the first result and sends nothing

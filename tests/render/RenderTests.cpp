@@ -208,6 +208,61 @@ TEST_F(RenderFixture, SharedMaterialChangeReachesEveryUserAndInstancesStayApart)
     EXPECT_NE(b->sharedMaterial(), shared);
 }
 
+// A renderer that had its own copies and is then given shared materials (a face change) must copy
+// again before a change through material() (a dissolve): the shared asset and its other users stay
+// as they were.
+TEST_F(RenderFixture, MaterialAfterSharedMaterialsAreSetCopiesThemAgain) {
+    struct Case {
+        const char* name;
+        void (*share)(Renderer&, const MaterialRef&);
+    };
+    const Case cases[] = {
+        {"SetSharedMaterials", [](Renderer& r, const MaterialRef& m) { r.SetSharedMaterials({m}); }},
+        {"SetSharedMaterial", [](Renderer& r, const MaterialRef& m) { r.SetSharedMaterial(m); }},
+        {"own copy handed back",
+         [](Renderer& r, const MaterialRef&) { r.SetSharedMaterials({r.material()}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto face = std::make_shared<Material>();
+        face->SetColor("_Color", kGreen);
+        auto* a = Shape({-2, 0, 0}, ShapeKind::Rectangle, {2, 2}, kWhite);
+        auto* b = Shape({2, 0, 0}, ShapeKind::Rectangle, {2, 2}, kWhite);
+        b->SetSharedMaterial(face);
+        a->material()->SetColor("_Color", kBlue);  // a works on a copy of its own first
+
+        c.share(*a, face);
+        const MaterialRef given = a->sharedMaterial();
+        const MaterialRef mine = a->material();
+        EXPECT_NE(mine, given);
+        EXPECT_EQ(a->material(), mine) << "a copy is made once";
+        mine->SetColor("_Color", kRed);
+        EXPECT_EQ(face->GetColor("_Color"), kGreen);
+        EXPECT_TRUE(Near(PixelAt(-2, 0), kRed));
+        EXPECT_TRUE(Near(PixelAt(2, 0), kGreen));
+        world_.DestroyImmediate(&a->gameObject());
+        world_.DestroyImmediate(&b->gameObject());
+    }
+}
+
+TEST_F(RenderFixture, SharingTheFirstMaterialKeepsTheOwnCopiesOfTheOthers) {
+    auto first = std::make_shared<Material>();
+    auto second = std::make_shared<Material>();
+    auto* s = Shape({0, 0, 0}, ShapeKind::Rectangle, {2, 2}, kWhite);
+    s->SetSharedMaterials({first, second});
+    const MaterialRef ownSecond = s->materials()[1];
+    ownSecond->SetFloat("_Amount", 0.5f);
+
+    auto face = std::make_shared<Material>();
+    s->SetSharedMaterial(face);
+    EXPECT_EQ(s->sharedMaterials()[0], face);
+    EXPECT_EQ(s->sharedMaterials()[1], ownSecond);
+    s->material()->SetFloat("_Amount", 0.75f);
+    EXPECT_FALSE(face->HasFloat("_Amount"));
+    EXPECT_EQ(s->materials()[1], ownSecond) << "the second slot was the renderer's own already";
+    EXPECT_FALSE(second->HasFloat("_Amount"));
+}
+
 TEST_F(RenderFixture, RendererTintMultipliesMaterialColour) {
     auto m = std::make_shared<Material>();
     m->SetColor("_Color", Color(1, 1, 0, 1));

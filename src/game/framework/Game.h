@@ -6,8 +6,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "src/game/framework/BaseGame/Game.h"
 #include "src/game/framework/GameItem.h"
+#include "src/game/framework/LevelController.h"
 #include "src/game/framework/SceneObjectPool.h"
 
 #include "engine/input/PointerEventData.h"
@@ -28,9 +28,9 @@ class ParticleSystemLifeCheck;
 // switchboard. It counts the targets (girls) to reach, relays pin events to the characters and
 // pins, pools the short-lived effects, projectiles and transformation figures (all children of its
 // node), runs the rope cutter and dismisses the tutorial hand once the player acts.
-class Game : public BaseGame::Game<Game, GameItem> {
+class Game : public LevelController {
   public:
-    using Base = ::BaseGame::Game<Game, GameItem>;
+    using Base = LevelController;
 
     engine::Ref<engine::Transform> charactersParent;
     engine::Ref<engine::Transform> pinsParent;
@@ -74,24 +74,24 @@ class Game : public BaseGame::Game<Game, GameItem> {
     void EndGame(bool isRefresh) override;
 
     // Targets and characters.
-    void CheckTarget();
-    void SetCharacterParent(engine::Transform* node);
-    int CharacterLayer() const { return characterLayer; }
-    int GetTarget() const { return target; }
-    int GetMaxTarget() const { return maxTarget; }
-    const std::vector<engine::Ref<Character>>& GetCharacters() const { return characters; }
-    const std::vector<engine::Ref<Pin>>& GetPins() const { return pins; }
+    void CheckTarget() override;
+    void SetCharacterParent(engine::Transform* node) override;
+    int CharacterLayer() const override { return characterLayer; }
+    int GetTarget() const override { return target; }
+    int GetMaxTarget() const override { return maxTarget; }
+    const std::vector<engine::Ref<Character>>& GetCharacters() const override { return characters; }
+    const std::vector<engine::Ref<Pin>>& GetPins() const override { return pins; }
 
     // Pin relays.
-    void TriggerPinRunning();
-    void TriggerPinAction();
-    void TriggerUnlockedPins();
-    void TriggerLockedPins();
-    void DismissTutorial();
+    void TriggerPinRunning() override;
+    void TriggerPinAction() override;
+    void TriggerUnlockedPins() override;
+    void TriggerLockedPins() override;
+    void DismissTutorial() override;
 
     // Ropes and the cutter. The pointer handlers are bound in level data to the press, drag and
     // release events of the level's input surface; only the first touch and the mouse cut.
-    void AddRopeItem(RopeItem* rope);
+    void AddRopeItem(RopeItem* rope) override;
     // nullptr (a binding that passes anything but a pointer event) is ignored.
     void OnPointerDown(engine::PointerEventData* data);
     void OnDrag(engine::PointerEventData* data);
@@ -100,35 +100,35 @@ class Game : public BaseGame::Game<Game, GameItem> {
     void PointerDown(int pointerId, const engine::Vec3& worldPosition);
     void PointerDrag(int pointerId, const engine::Vec3& worldPosition);
     void PointerUp(int pointerId);
-    engine::GameObject* GetCutter() const { return cutterObject_.Get(); }
-    bool IsTouchDown() const { return isTouchDown; }
+    engine::GameObject* GetCutter() const override { return cutterObject_.Get(); }
+    bool IsTouchDown() const override { return isTouchDown; }
 
     // Effects.
-    void GenerateHitFXAt(const engine::Vec3& position);
-    void GenerateSmokeFXAt(const engine::Vec3& position);
-    void GenerateExplosionFXAt(const engine::Vec3& position);
-    void GenerateDeadFXAt(const engine::Vec3& position) {}
+    void GenerateHitFXAt(const engine::Vec3& position) override;
+    void GenerateSmokeFXAt(const engine::Vec3& position) override;
+    void GenerateExplosionFXAt(const engine::Vec3& position) override;
+    void GenerateDeadFXAt(const engine::Vec3& position) override {}
 
     // Pool set-up: each creates its pool once.
-    void InitializeDuckPool();
-    void InitializeFatGuyPool();
-    void InitializePoisonPool();
-    void InitializeSandwichPool();
-    void InitializeFootballPool();
-    void InitializeBoogerPool();
-    void InitializeExplosionPool();
+    void InitializeDuckPool() override;
+    void InitializeFatGuyPool() override;
+    void InitializePoisonPool() override;
+    void InitializeSandwichPool() override;
+    void InitializeFootballPool() override;
+    void InitializeBoogerPool() override;
+    void InitializeExplosionPool() override;
 
     // Spawns and throws.
-    void SpawnDuckAt(const engine::Vec3& position, const engine::Quat& rotation, bool shouldLose);
-    void SpawnFatGuyAt(const engine::Vec3& position, const engine::Quat& rotation, bool shouldLose);
+    void SpawnDuckAt(const engine::Vec3& position, const engine::Quat& rotation, bool shouldLose) override;
+    void SpawnFatGuyAt(const engine::Vec3& position, const engine::Quat& rotation, bool shouldLose) override;
     void ThrowFootball(const engine::Vec3& position, const engine::Vec3& direction,
-                       engine::GameObject* thrower);
+                       engine::GameObject* thrower) override;
     void ThrowBooger(const engine::Vec3& position, const engine::Vec3& direction,
-                     engine::GameObject* thrower);
+                     engine::GameObject* thrower) override;
     void ThrowPoison(const engine::Vec3& position, const engine::Vec3& direction,
-                     engine::GameObject* thrower);
+                     engine::GameObject* thrower) override;
     void ThrowSandwich(const engine::Vec3& position, const engine::Vec3& direction,
-                       engine::GameObject* thrower);
+                       engine::GameObject* thrower) override;
 
     // The pools, for inspection; null until set up.
     enum class PoolId { DUCK, FAT_GUY, HIT_FX, POISON, SANDWICH, FOOTBALL, BOOGER, EXPLOSION, SMOKE_FX };

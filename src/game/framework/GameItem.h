@@ -4,12 +4,13 @@
 
 namespace BoltfallGame {
 
-class Game;
+class LevelController;
 
 // Base of every gameplay object of a level (pins, liquids, hazards, doors, weapons, characters).
-class GameItem : public BaseGame::GameItem<Game, GameItem> {};
+// Its `game` is the level's controller seen through the interface items may use.
+class GameItem : public BaseGame::GameItem<LevelController, GameItem> {};
 
 }  // namespace BoltfallGame
 
 // Items call into their controller from inline code; make it complete wherever items are.
-#include "src/game/framework/Game.h"
+#include "src/game/framework/LevelController.h"

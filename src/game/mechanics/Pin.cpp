@@ -6,9 +6,10 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
+#include "src/core/HapticFeedback.h"
 #include "src/core/Logger.h"
+#include "src/core/SoundSystem.h"
 #include "src/core/Utils.h"
-#include "src/game/mechanics/PinFeedback.h"
 
 namespace BoltfallGame {
 
@@ -21,6 +22,11 @@ ENGINE_REGISTER_METHOD(Pin, TriggerUnlocked);
 
 namespace {
 constexpr const char* TAG = "[Pin]";
+
+// A level played without the sound system (a tool, a test) is simply silent.
+void PlaySound(Zandor::ExSoundIDs id) {
+    if (Zandor::SoundSystem* sound = Zandor::SoundSystem::Instance()) sound->PlaySFX(id);
+}
 
 float EaseOut(float from, float to, float t) {
     return from + (to - from) * t * (2 - t);
@@ -81,7 +87,8 @@ void Pin::SetState(STATE newState) {
             break;
         case STATE::RUNNING:
             ticker = 0;
-            PinFeedback::Play(PinCue::POP);
+            Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::ImpactLight);
+            PlaySound(Zandor::ExSoundIDs::SFX_POP_BUBBLE);
             if (game) {
                 game->DismissTutorial();
                 game->TriggerPinRunning();
@@ -169,7 +176,8 @@ void Pin::OnPointerDown(engine::PointerEventData* data) {
     if (!ready_) return;
     if (state == STATE::LOCKED) {
         // Every press of a locked pin answers; the knot shakes once at a time.
-        PinFeedback::Play(PinCue::CLANK);
+        Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::Error);
+        PlaySound(Zandor::ExSoundIDs::SFX_CLANK);
         if (knot && !shakingRoutine.IsRunning())
             shakingRoutine = StartRoutine(Zandor::Utils::StartShaking(
                 knot, SHAKE_TIME, SHAKE_RANGE, [this] { shakingRoutine = engine::RoutineHandle(); }));

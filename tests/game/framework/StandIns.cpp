@@ -12,7 +12,6 @@ ENGINE_REGISTER_COMPONENT(TestRope, "TestRope");
 ENGINE_REGISTER_COMPONENT(TestEmoji, "TestEmoji");
 ENGINE_REGISTER_COMPONENT(TestSubChar, "TestSubChar");
 ENGINE_REGISTER_COMPONENT(TestBooger, "TestBooger");
-ENGINE_REGISTER_COMPONENT(TestTint, "TestTint");
 
 std::vector<std::string>& Events() {
     static std::vector<std::string> events;

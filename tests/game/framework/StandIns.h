@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Tintable.h"
 #include "engine/core/World.h"
 #include "src/game/characters/Character.h"
 #include "src/game/characters/EmojiHandler.h"
@@ -111,17 +110,6 @@ class TestBooger : public BoltfallGame::Booger {
         ++flights;
     }
     void Spend() { deactiveObj(gameObject()); }
-};
-
-class TestTint : public engine::Component, public engine::Tintable {
-  public:
-    engine::Color color = engine::Color::White();
-    template <class V>
-    void Reflect(V& v) {
-        v("color", color);
-    }
-    engine::Color GetTint() const override { return color; }
-    void SetTint(const engine::Color& c) override { color = c; }
 };
 
 // A world over tests/data/game/framework.

@@ -5,7 +5,6 @@
 #include "tests/game/mechanics/PinLevelFixture.h"
 
 using BoltfallGame::Pin;
-using BoltfallGame::PinCue;
 using STATE = BoltfallGame::Pin::STATE;
 
 namespace pintest {
@@ -28,7 +27,7 @@ TEST_F(PinCases, TouchingAnotherPinSendsTheMovingOneBack) {
     ASSERT_EQ(pusher->GetState(), STATE::RUNNING);
     ASSERT_TRUE(RunUntil(pusher, STATE::GO_BACK, 0.6f)) << "touched the bystander on the way";
     ASSERT_TRUE(RunUntil(pusher, STATE::ACTIVE, 0.5f));
-    world->Step(3);
+    Step(3);
     EXPECT_NEAR(glm::length(pusher->transform().position() - rest), 0, 0.02f) << "eased back to its rest";
     EXPECT_NEAR(glm::length(bystander->transform().position() - bystander->GetDefaultPos()), 0, 1e-3f);
     EXPECT_NE(bystander->GetState(), STATE::LOCKED);
@@ -75,7 +74,7 @@ TEST_F(PinCases, CavePinIsBlockedAheadOfItsPlatformEnds) {
     EXPECT_EQ(cave->GetState(), STATE::ACTIVE);
     Tap(Grip(cave));
     EXPECT_TRUE(RunUntil(cave, STATE::DONE));
-    EXPECT_EQ(Count(PinCue::CLANK), 0);
+    EXPECT_EQ(Count("SFX_CLANK"), 0);
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 

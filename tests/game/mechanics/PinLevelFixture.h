@@ -13,9 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "src/core/HapticFeedback.h"
+#include "src/core/SoundSystem.h"
 #include "src/game/framework/Game.h"
 #include "src/game/mechanics/Pin.h"
-#include "src/game/mechanics/PinFeedback.h"
 #include "tests/storage/TempDir.h"
 #include "tests/support/ColorNear.h"
 
@@ -41,7 +42,11 @@ class PinLevel : public ::testing::Test {
     bool RunUntil(BoltfallGame::Pin* pin, BoltfallGame::Pin::STATE state, float seconds = 2);
     // A point on the pin's shaft, a quarter of the way from its origin towards its knot.
     engine::Vec3 Grip(BoltfallGame::Pin* pin) const;
-    int Count(BoltfallGame::PinCue cue) const;
+    // Steps frames, noting every sound that started and every rumble.
+    void Step(int frames = 1);
+    // How often the sound (by its table name) started, and the feedback kind rumbled.
+    int Count(const char* sound) const;
+    int Count(Zandor::UIFeedbackType kind) const;
 
     TempDir dir;
     std::unique_ptr<engine::World> world;
@@ -49,7 +54,9 @@ class PinLevel : public ::testing::Test {
     engine::InputSystem* input = nullptr;
     engine::Camera* camera = nullptr;
     BoltfallGame::Game* game = nullptr;
-    std::vector<BoltfallGame::PinCue> cues;
+    std::vector<std::string> played;
+    std::vector<Zandor::HapticFeedback::Pulse> rumbles;
+    std::uint64_t lastVoice = 0;
 };
 
 }  // namespace pintest

@@ -10,7 +10,6 @@
 #include "tests/support/ColorNear.h"
 
 using BoltfallGame::Pin;
-using BoltfallGame::PinCue;
 using STATE = BoltfallGame::Pin::STATE;
 
 namespace pintest {
@@ -26,7 +25,8 @@ class PinDemo : public PinLevel {
         bolt = P("Bolt");
         lift = P("Lift");
         ASSERT_TRUE(gate && bolt && lift);
-        cues.clear();
+        played.clear();
+        rumbles.clear();
     }
     engine::Color ArrowColor(Pin* pin) { return pin->pinShape->GetArrowColor(); }
     engine::Vec3 Knot(Pin* pin) { return pin->knot->position(); }
@@ -58,13 +58,13 @@ TEST_F(PinDemo, BlockedPinIsLockedUntilTheBlockingPinHasArrived) {
     Press(Grip(bolt));
     DragTo(Grip(bolt), Grip(bolt) + engine::Vec3(1.5f, 0, 0));
     Release();
-    world->Step(20);
+    Step(20);
     EXPECT_EQ(bolt->GetState(), STATE::LOCKED);
     EXPECT_NEAR(glm::length(bolt->transform().position() - rest), 0, kEps);
 
     Pull(gate);
     EXPECT_EQ(gate->GetState(), STATE::RUNNING);
-    EXPECT_EQ(Count(PinCue::POP), 1);
+    EXPECT_EQ(Count("SFX_POP_BUBBLE"), 1);
     EXPECT_EQ(bolt->GetState(), STATE::LOCKED) << "still locked while the gate slides";
     ASSERT_TRUE(RunUntil(gate, STATE::DONE));
     EXPECT_NEAR(glm::length(gate->transform().position() - gate->targetPoint->position()), 0, 0.02f);
@@ -79,14 +79,15 @@ TEST_F(PinDemo, BlockedPinIsLockedUntilTheBlockingPinHasArrived) {
 TEST_F(PinDemo, LockedPressClanksEveryTimeButShakesOnceAtATime) {
     const engine::Vec3 knotRest = bolt->knot->localPosition();
     Tap(Grip(bolt));
-    EXPECT_EQ(Count(PinCue::CLANK), 1);
+    EXPECT_EQ(Count("SFX_CLANK"), 1);
     EXPECT_TRUE(bolt->IsShaking());
-    world->Step(5);  // about 0.08 s into the 0.25 s shake
+    Step(5);  // about 0.08 s into the 0.25 s shake
     Tap(Grip(bolt));
-    EXPECT_EQ(Count(PinCue::CLANK), 2) << "every press still clanks";
-    EXPECT_EQ(Count(PinCue::POP), 0);
+    EXPECT_EQ(Count("SFX_CLANK"), 2) << "every press still clanks";
+    EXPECT_EQ(Count(Zandor::UIFeedbackType::Error), 2) << "and buzzes";
+    EXPECT_EQ(Count("SFX_POP_BUBBLE"), 0);
     // A second shake started by the second press would last until about 0.35 s.
-    world->Step(10);  // about 0.27 s after the first press
+    Step(10);  // about 0.27 s after the first press
     EXPECT_FALSE(bolt->IsShaking());
     EXPECT_EQ(bolt->knot->localPosition(), knotRest) << "the knot is back in place";
     Tap(Grip(bolt));
@@ -97,7 +98,8 @@ TEST_F(PinDemo, LockedPressClanksEveryTimeButShakesOnceAtATime) {
 TEST_F(PinDemo, TapOnAFreePinPullsItOut) {
     Tap(Grip(gate));
     EXPECT_EQ(gate->GetState(), STATE::RUNNING);
-    EXPECT_EQ(Count(PinCue::POP), 1);
+    EXPECT_EQ(Count("SFX_POP_BUBBLE"), 1);
+    EXPECT_EQ(Count(Zandor::UIFeedbackType::ImpactLight), 1);
     ASSERT_TRUE(RunUntil(gate, STATE::DONE));
     EXPECT_NEAR(glm::length(gate->transform().position() - gate->targetPoint->position()), 0, 0.02f);
 }
@@ -125,7 +127,7 @@ TEST_F(PinDemo, ElevatorReversesAndCanBePushedBack) {
     EXPECT_NEAR(glm::length(lift->GetDirection() + out), 0, kEps) << "the direction flipped";
     EXPECT_NEAR(glm::length(lift->GetDefaultPos() - end), 0, kEps);
     EXPECT_COLOR_NEAR(ArrowColor(lift), lift->knotColors[0]);
-    world->Step(60);
+    Step(60);
     const engine::Vec3 arrowUp = lift->pinShape->Arrow()->up();
     EXPECT_NEAR(glm::length(arrowUp - lift->GetDirection()), 0, 0.01f) << "the arrow turned round";
 
@@ -173,7 +175,7 @@ TEST_F(PinDemo, NewSkinKeepsTheArrowColourAndTheSameSkinIsKept) {
     const auto* head = shape->GetCurrentPin()->GetComponent<BoltfallGame::PinHead>();
     ASSERT_TRUE(head && head->arrowSprite);
     EXPECT_COLOR_NEAR(head->arrowSprite->color, bolt->knotColors[1]) << "the locked colour carries over";
-    world->Step(2);
+    Step(2);
     EXPECT_FALSE(before) << "the old head is gone";
 }
 

@@ -1,15 +1,34 @@
 // The tutorial hand's state machine, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/FieldIO.h"
+#include "engine/core/Tintable.h"
 #include "engine/core/World.h"
 #include "src/game/mechanics/HandTutorialPath.h"
-#include "tests/game/framework/StandIns.h"
 
-using namespace leveltest;
 using BoltfallGame::HandTutorialPath;
 using STATE = HandTutorialPath::STATE;
 
 namespace {
+
+// The hand picture: a tintable component that keeps the colour it is given.
+class TestTint : public engine::Component, public engine::Tintable {
+  public:
+    engine::Color color = engine::Color::White();
+    template <class V>
+    void Reflect(V& v) {
+        v("color", color);
+    }
+    engine::Color GetTint() const override { return color; }
+    void SetTint(const engine::Color& c) override { color = c; }
+};
+ENGINE_REGISTER_COMPONENT(TestTint, "TestTint");
+
+engine::World::Options TestWorldOptions() {
+    engine::World::Options o;
+    o.assetsDir = BOLTFALL_TESTDATA_DIR "/game/mechanics";
+    return o;
+}
 
 struct HandRun {
     engine::World world{TestWorldOptions()};
