@@ -226,13 +226,17 @@ HEAD_R = 0.45
 def padlock():
     shackle = shape("Circle", (0.22, 0.26), "#00000000", BADGE_ORDER + 1, filled=False, outlineWidth=0.055,
                     outlineColor="#3a3f4b")
-    return obj("Lock", (0.4, 0.4, -0.2), [shape("Circle", (0.5, 0.5), "#ffffff", BADGE_ORDER, outlineWidth=0.05,
+    return obj("LockBadge", None, [shape("Circle", (0.5, 0.5), "#ffffff", BADGE_ORDER, outlineWidth=0.05,
                                                 outlineColor="#3a3f4b")], [
         obj("Shackle", (0, 0.07), [shackle]),
         obj("Body", (0, -0.05), [shape("RoundedRectangle", (0.3, 0.21), "#f4511e", BADGE_ORDER + 2,
                                        cornerRadius=0.05, outlineWidth=0.04, outlineColor="#3a3f4b")]),
         obj("Keyhole", (0, -0.05), [shape("Circle", (0.06, 0.06), "#3a3f4b", BADGE_ORDER + 3)]),
-    ], id="lock", active=False, scale=1)
+    ])
+
+
+def lock_ref():
+    return obj("Lock", (0.4, 0.4, -0.2), template="Templates/Pins/LockBadge", id="lock", active=False)
 
 
 def pin_object(length, kind="Pin", extra_fields=None, extra_children=None):
@@ -261,7 +265,7 @@ def pin_object(length, kind="Pin", extra_fields=None, extra_children=None):
         ], id="middle"),
         obj("End", (knot_x + HEAD_R, 0), id="end"),
         obj("Knot", (knot_x, 0, -0.1), [{"type": "PinShape", "id": "shape", "_shop": "Shop/ShopInfo",
-                                          "container": "knot"}], [padlock()], id="knot"),
+                                          "container": "knot"}], [lock_ref()], id="knot"),
     ]
     children += extra_children or []
     return obj(kind, layer="PinBody", id="root", components=[
@@ -419,6 +423,28 @@ def pin_cases():
     return {"objects": [camera(["PinBody", "Obstacle"])] + backdrop() + [level(pins)]}
 
 
+def block_template():
+    size = (1.9, 0.9)
+    return obj("Block", components=[
+        shape("RoundedRectangle", size, "#ffffff", 4, cornerRadius=0.22, gradient=True, gradientColor="#ffffff",
+              gradientAngle=90, outlineWidth=0.08, outlineColor="#00000050", materials=["Materials/Blocks/Block"])],
+        children=[obj("Shadow", (0.05, -0.12, 0.01), [shape("RoundedRectangle", size, "#2b1d4a38", 3,
+                                                           cornerRadius=0.22, softness=0.2)])])
+
+
+def shop_showcase():
+    """Every pin head in the three states a pin shows (ACTIVE, LOCKED, DONE), and every block look."""
+    return {"objects": [camera([])] + backdrop()[:4] + [
+        obj("Panel", (0, 0, 6), [shape("RoundedRectangle", (8.6, 15.4), "#fff4e3", -60, cornerRadius=0.5,
+                                       gradient=True, gradientColor="#f7e2c4", gradientAngle=90, outlineWidth=0.06,
+                                       outlineColor="#d9b98f")]),
+        obj("Showcase", components=[{"type": "ShopShowcase", "_shop": "Shop/ShopInfo", "knotColors": KNOT_COLORS,
+                                     "lockBadge": "Templates/Pins/LockBadge", "blockTemplate": "Templates/Level/Block",
+                                     "headOrigin": [-2.6, 6.55], "headSpacing": [2.6, 1.52], "headScale": 1.3,
+                                     "blockOrigin": [-3.15, -4.55], "blockSpacing": [2.1, -1.45], "blockColumns": 4}]),
+    ]}
+
+
 def demo_host(name, script):
     return {"objects": [obj("Demo Host", components=[{"type": "LevelDemoHost", "level": "Scenes/Tests/PinDemo",
                                                       "script": script}])]}
@@ -427,6 +453,7 @@ def demo_host(name, script):
 def main():
     for _, file, fn, _ in HEADS:
         write("Templates/PinHeads/%s.json" % file, fn())
+    write("Templates/Pins/LockBadge.json", padlock())
     write("Templates/Pins/PinShort.json", pin_object(1.8))
     write("Templates/Pins/Pin.json", pin_object(2.6))
     write("Templates/Pins/PinLong.json", pin_object(3.6))
@@ -447,6 +474,8 @@ def main():
         "PinChangeEvent": "Shop/PinChange",
         "CharChangeEvent": "Shop/CharChange",
     })
+    write("Templates/Level/Block.json", block_template())
+    write("Scenes/Tests/ShopShowcase.json", shop_showcase())
     write("Scenes/Tests/PinDemo.json", pin_demo())
     write("Scenes/Tests/PinCases.json", pin_cases())
     write("Scenes/Tests/PinDemoPlay.json", demo_host("Play", []))

@@ -90,8 +90,12 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
             SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const Vec2 p1 = m({local.x + local.width, local.y});
+    Vec2 p1 = m({local.x + local.width, local.y});
     const Vec2 p3 = m({local.x, local.y + local.height});
+    // A quarter turn makes a screen-aligned rectangle, which SDL's software renderer takes for a
+    // plain (possibly flipped) copy and so draws unturned. A corner moved by a hundredth of a
+    // pixel keeps it a true turn.
+    if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) p1.x += 0.01f;
     const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
     const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
     if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
