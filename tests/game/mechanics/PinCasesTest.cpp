@@ -58,6 +58,37 @@ TEST_F(PinCases, RayLengthIsClippedToTheTargetPoint) {
     EXPECT_TRUE(shortPin->HasBlockedTarget()) << "the far pin would be hit by a full-length ray";
 }
 
+// A free pin whose way another pin has since entered: it locks on the next re-test, and until then
+// a release leaves it where the drag put it and a click sends it back.
+TEST_F(PinCases, PinWhoseWayBecameBlockedStaysLocksAndUnlocks) {
+    Pin* shortPin = P("Short");
+    Pin* far = P("Far");
+    ASSERT_TRUE(shortPin && far);
+    const engine::Vec3 farRest = far->transform().position();
+    far->transform().SetPosition({1.2f, farRest.y, farRest.z});  // into the short pin's way
+    ASSERT_EQ(shortPin->GetState(), STATE::ACTIVE) << "not re-tested yet";
+
+    const engine::Vec3 at = Grip(shortPin);
+    Press(at);
+    DragTo(at, at + engine::Vec3(0.3f, 0, 0), 3);
+    Release();
+    Step(2);
+    EXPECT_EQ(shortPin->GetState(), STATE::ACTIVE) << "a blocked release does not pull";
+    EXPECT_NEAR(shortPin->transform().position().x - shortPin->GetDefaultPos().x, 0.3f, 0.02f)
+        << "it stays where the drag left it";
+    Tap(Grip(shortPin));
+    EXPECT_EQ(shortPin->GetState(), STATE::GO_BACK) << "a click while blocked sends it back";
+    ASSERT_TRUE(RunUntil(shortPin, STATE::ACTIVE, 0.5f));
+    Step(2);
+    EXPECT_NEAR(glm::length(shortPin->transform().position() - shortPin->GetDefaultPos()), 0, 0.01f);
+
+    game->TriggerPinAction();  // as when any pin arrives
+    EXPECT_EQ(shortPin->GetState(), STATE::LOCKED);
+    far->transform().SetPosition(farRest);
+    game->TriggerPinAction();
+    EXPECT_EQ(shortPin->GetState(), STATE::ACTIVE);
+}
+
 TEST_F(PinCases, CavePinIsBlockedAheadOfItsPlatformEnds) {
     auto* cave = dynamic_cast<BoltfallGame::CavePin*>(P("Cave"));
     Pin* roof = P("Roof");
