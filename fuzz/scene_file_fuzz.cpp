@@ -1,9 +1,9 @@
 // Scene files from untrusted bytes: any input must end in a built scene or a logged error.
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
@@ -46,11 +46,13 @@ ENGINE_REGISTER_METHOD(FuzzProbe, Poke);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::Log::SetEcho(false), true);
     (void)quiet;
-    auto doc = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (doc.is_discarded()) return 0;
+    // The text goes through the same checked parse as every scene file the game reads.
+    auto doc = engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json",
+                                     nullptr);
+    if (!doc) return 0;
     engine::World world;
     engine::Scene& scene = world.AddScene("Fuzz", "Fuzz", -1);
-    if (engine::SceneFile::BuildScene(world, scene, doc, "fuzz.json")) {
+    if (engine::SceneFile::BuildScene(world, scene, *doc, "fuzz.json")) {
         engine::SceneFile::ActivateScene(world, scene);
         world.Step(2);
         for (FuzzProbe* p : world.FindObjectsOfType<FuzzProbe>(true))

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libstb-dev
-  libcurl4-openssl-dev ca-certificates libsqlite3-dev
+  libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev
   libfribidi-dev libharfbuzz-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )

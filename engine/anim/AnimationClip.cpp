@@ -44,12 +44,12 @@ Vec4 ReadKeyValue(const nlohmann::json& j, const AnimationCurve& curve, int& cou
     }
     Vec4 v{0, 0, 0, 1};
     if (j.is_number()) {
-        v.x = j.get<float>();
+        ReadValue(j, v.x, ctx);
         count = 1;
     } else if (j.is_array() && j.size() <= 4) {
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) ctx.Fail("key values are numbers");
-            v[static_cast<int>(i)] = j[i].get<float>();
+            ReadValue(j[i], v[static_cast<int>(i)], ctx);
         }
         count = static_cast<int>(j.size());
     } else {

@@ -13,6 +13,7 @@ class Animator;
 // hooks, by the frame's scaled interval. Animators enrol themselves while enabled.
 class AnimatorSystem : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Animation; }
     void Animate(World& world) override;
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/AppPlugin.h"
@@ -33,6 +35,8 @@ const char* const kUsage =
     "  --assets DIR         folder of the game's assets\n"
     "  --scene NAME         start in this scene instead of the boot scene\n"
     "  --size WxH           window size in pixels (default 540x960)\n"
+    "  --api-url URL        base address of the service server (default: offline)\n"
+    "  --api-token TOKEN    access token for the service server\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -73,6 +77,14 @@ int ParseArgs(int argc, char** argv, AppConfig& cfg) {
         } else if (a == "--scene") {
             if (!value(v)) return 2;
             cfg.scene = v;
+        } else if (a == "--api-url") {
+            if (!value(v)) return 2;
+            const std::string url = v;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return 2;
+            cfg.apiUrl = url;
+        } else if (a == "--api-token") {
+            if (!value(v)) return 2;
+            cfg.apiToken = v;
         } else if (a == "--size") {
             if (!value(v)) return 2;
             const std::string s = v;
@@ -128,10 +140,20 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 }
 }  // namespace
 
+// Plugins are set up in this order and shut down in reverse: folders and preferences first, so
+// that every other module finds them, and closed last. Each module installs the systems it needs
+// itself, and their order within a frame comes from World's table, not from this list. Plugins
+// not listed follow in registration order.
+constexpr std::string_view kPluginOrder[] = {"storage", "render", "audio", "pointer input and animation",
+                                             "ui"};
+
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();
     list.push_back(std::move(plugin));
-    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    auto rank = [](const AppPlugin& p) {
+        return std::find(std::begin(kPluginOrder), std::end(kPluginOrder), p.name) - std::begin(kPluginOrder);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return rank(a) < rank(b); });
 }
 
 int RunApp(int argc, char** argv, const char* title) {
@@ -180,7 +202,11 @@ int RunApp(int argc, char** argv, const char* title) {
                                   : world.settings().buildScenes.empty()
                                       ? std::string()
                                       : world.settings().buildScenes.front();
-        if (first.empty() || !world.scenes().LoadScene(first)) {
+        if (first.empty() && !world.settings().loadError.empty()) {
+            // Already logged when the file was there but unusable; a missing one is said here.
+            Log::Error("Cannot use the assets folder '" + cfg.assetsDir + "': " + world.settings().loadError);
+            exitCode = 1;
+        } else if (first.empty() || !world.scenes().LoadScene(first)) {
             Log::Error(first.empty() ? "The build list of scenes is empty"
                                      : "Cannot start scene '" + first + "'");
             exitCode = 1;

@@ -22,13 +22,16 @@ struct AppConfig {
     std::string scene;  // start here instead of the boot scene
     int width = 540;
     int height = 960;
+    // The game's service server (base address) and its access token; empty keeps the game's own
+    // settings.
+    std::string apiUrl;
+    std::string apiToken;
 };
 
 // Engine modules plug into the program without the program knowing them: each registers a plugin
 // from a static initialiser (libraries are linked whole).
 struct AppPlugin {
-    std::string name;
-    int order = 0;  // lower runs first
+    std::string name;  // its place in the set-up order comes from the list in App.cpp
     // After the world exists, before the first scene loads. window is nullptr when headless.
     std::function<void(World&, const AppConfig&, SDL_Window* window)> setup;
     // Each window event, before the program looks at it.

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 const bool registered = [] {
-    RegisterAppPlugin({"storage", 0,
+    RegisterAppPlugin({"storage",
                        [](World& world, const AppConfig& cfg, SDL_Window*) {
                            if (!cfg.dataDir.empty()) Paths::SetPersistentDataPath(cfg.dataDir);
                            Paths::SetAssetsPath(cfg.assetsDir);
@@ -20,7 +20,7 @@ const bool registered = [] {
                        },
                        nullptr, nullptr, [](World&) { Preferences::CloseDefault(); }});
     RegisterAppPlugin(
-        {"render", 5,
+        {"render",
          [](World& world, const AppConfig& cfg, SDL_Window* window) {
              auto& render = world.GetOrAddSystem<RenderSystem>();
              if (window && !render.UseWindow(window)) world.RequestQuit();
@@ -28,7 +28,7 @@ const bool registered = [] {
          },
          nullptr, [](World& world, const std::string& file) { return RenderSystem::Screenshot(world, file); },
          nullptr});
-    RegisterAppPlugin({"audio", 10,
+    RegisterAppPlugin({"audio",
                        [](World& world, const AppConfig& cfg, SDL_Window*) {
                            AudioSystem::Install(
                                world, cfg.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);

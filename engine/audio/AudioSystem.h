@@ -23,6 +23,7 @@ enum class AudioBackendKind { Null, Sdl };
 // nothing but keeps time exactly the same way, so headless runs and tests see the same IsPlaying.
 class AudioSystem : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Audio; }
     struct Voice {
         std::uint64_t id = 0;
         Ref<AudioSource> owner;

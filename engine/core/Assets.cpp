@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -41,27 +42,13 @@ std::string Assets::Resolve(std::string_view relative, std::string* error, const
 bool Assets::ReadText(std::string_view relative, std::string& out, std::string* error,
                       const char* ext) const {
     const std::string file = Resolve(relative, error, ext);
-    if (file.empty()) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open '" + file + "'";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return !file.empty() && ReadDataFile(file, out, error);
 }
 
 std::optional<nlohmann::json> Assets::LoadJson(std::string_view relative, std::string* error) const {
-    std::string text;
-    if (!ReadText(relative, text, error, ".json")) return std::nullopt;
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = Resolve(relative, nullptr) + ": bad JSON: " + e.what();
-        return std::nullopt;
-    }
+    const std::string file = Resolve(relative, error, ".json");
+    if (file.empty()) return std::nullopt;
+    return ReadJsonFile(file, error);
 }
 
 TemplateRef Assets::LoadTemplate(const std::string& path, std::string* error) {

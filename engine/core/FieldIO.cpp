@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -61,7 +62,10 @@ const char* KindName(const json& j) {
 }
 float Num(const json& j, ReadContext& ctx) {
     if (!j.is_number()) Expect(j, ctx, "a number");
-    return j.get<float>();
+    float f = 0;
+    if (const NumberFault fault = JsonToFloat(j, f); fault != NumberFault::None)
+        ctx.Fail(NumberFaultText(fault));
+    return f;
 }
 // [a, b, ...] or {"x": a, ...}: n components.
 template <int N>
@@ -86,6 +90,12 @@ void ReadFloats(const json& j, float (&out)[N], int minCount, const char* const 
     }
     Expect(j, ctx, "an array of numbers");
 }
+template <class I>
+void ReadInteger(const json& j, I& out, ReadContext& ctx) {
+    if (!j.is_number()) Expect(j, ctx, "an integer");
+    if (const NumberFault fault = JsonToInteger(j, out); fault != NumberFault::None)
+        ctx.Fail(NumberFaultText(fault));
+}
 }  // namespace
 
 void ReadValue(const json& j, bool& out, ReadContext& ctx) {
@@ -94,29 +104,15 @@ void ReadValue(const json& j, bool& out, ReadContext& ctx) {
 }
 
 void ReadValue(const json& j, int& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) {
-        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            out = static_cast<int>(j.get<double>());
-            return;
-        }
-        Expect(j, ctx, "an integer");
-    }
-    const auto v = j.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ctx.Fail("integer out of range");
-    out = static_cast<int>(v);
+    ReadInteger(j, out, ctx);
 }
 
 void ReadValue(const json& j, unsigned& out, ReadContext& ctx) {
-    std::int64_t v = 0;
-    ReadValue(j, v, ctx);
-    if (v < 0 || v > std::numeric_limits<unsigned>::max()) ctx.Fail("integer out of range");
-    out = static_cast<unsigned>(v);
+    ReadInteger(j, out, ctx);
 }
 
 void ReadValue(const json& j, std::int64_t& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) Expect(j, ctx, "an integer");
-    out = j.get<std::int64_t>();
+    ReadInteger(j, out, ctx);
 }
 
 void ReadValue(const json& j, float& out, ReadContext& ctx) {
@@ -125,7 +121,8 @@ void ReadValue(const json& j, float& out, ReadContext& ctx) {
 
 void ReadValue(const json& j, double& out, ReadContext& ctx) {
     if (!j.is_number()) Expect(j, ctx, "a number");
-    out = j.get<double>();
+    if (const NumberFault fault = JsonToFloat(j, out); fault != NumberFault::None)
+        ctx.Fail(NumberFaultText(fault));
 }
 
 void ReadValue(const json& j, std::string& out, ReadContext& ctx) {
@@ -160,7 +157,7 @@ void ReadValue(const json& j, Vec4& out, ReadContext& ctx) {
 
 void ReadValue(const json& j, Quat& out, ReadContext& ctx) {
     if (j.is_number()) {
-        out = QuatFromAngleZ(j.get<float>());
+        out = QuatFromAngleZ(Num(j, ctx));
         return;
     }
     if (j.is_object() && j.contains("quat")) {
@@ -252,10 +249,12 @@ void ReadValue(const json& j, TemplateRef& out, ReadContext& ctx) {
 void ReadValue(const json& j, CallArg& out, ReadContext& ctx) {
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer())
-        out = j.get<int>();
-    else if (j.is_number())
-        out = j.get<float>();
+    else if (j.is_number_integer()) {
+        int v = 0;
+        ReadInteger(j, v, ctx);
+        out = v;
+    } else if (j.is_number())
+        out = Num(j, ctx);
     else if (j.is_string())
         out = j.get<std::string>();
     else if (j.is_array() && j.size() == 2) {

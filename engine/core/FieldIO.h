@@ -22,6 +22,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
@@ -104,8 +105,11 @@ void ReadValue(const nlohmann::json& j, std::shared_ptr<T>& out, ReadContext& ct
 template <class E>
 requires std::is_enum_v<E>
 void ReadValue(const nlohmann::json& j, E& out, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        out = static_cast<E>(j.get<std::int64_t>());
+    if (j.is_number()) {
+        std::underlying_type_t<E> v{};
+        if (const NumberFault fault = JsonToInteger(j, v); fault != NumberFault::None)
+            ctx.Fail(NumberFaultText(fault));
+        out = static_cast<E>(v);
         return;
     }
     if constexpr (NamedEnum<E>) {

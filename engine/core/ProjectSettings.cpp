@@ -1,8 +1,8 @@
 #include "engine/core/ProjectSettings.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -18,14 +18,15 @@ ProjectSettings::ProjectSettings() {
 
 bool ProjectSettings::Load(const std::string& assetsDir) {
     const std::string file = (std::filesystem::path(assetsDir) / "ProjectSettings.json").string();
-    std::ifstream in(file);
-    if (!in) return false;
-    try {
-        return LoadFromJson(nlohmann::json::parse(in), file);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(file + ": " + e.what());
+    std::error_code ec;
+    const bool missing = !std::filesystem::exists(file, ec) && !ec;
+    auto doc = ReadJsonFile(file, &loadError);
+    if (!doc) {
+        if (!missing) Log::Error(loadError);
         return false;
     }
+    loadError.clear();
+    return LoadFromJson(*doc, file);
 }
 
 bool ProjectSettings::LoadFromJson(const nlohmann::json& j, const std::string& file) {
@@ -43,11 +44,12 @@ bool ProjectSettings::LoadFromJson(const nlohmann::json& j, const std::string& f
             for (const auto& s : j.at("scenes"))
                 buildScenes.push_back(s.get<std::string>());
         }
-        if (j.contains("fixedTimestep")) fixedTimestep = j.at("fixedTimestep").get<float>();
+        if (j.contains("fixedTimestep")) fixedTimestep = JsonNumber<float>(j.at("fixedTimestep"));
         raw = j;
         return true;
     } catch (const std::exception& e) {
-        Log::Error(file + ": " + e.what());
+        loadError = file + ": " + e.what();
+        Log::Error(loadError);
         return false;
     }
 }

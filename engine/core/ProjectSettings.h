@@ -15,6 +15,7 @@ class ProjectSettings {
   public:
     ProjectSettings();
     // Reads <assetsDir>/ProjectSettings.json; a missing file keeps the defaults, a bad one logs.
+    // Either way loadError then names the file and why it could not be used.
     bool Load(const std::string& assetsDir);
     bool LoadFromJson(const nlohmann::json& j, const std::string& file);
 
@@ -22,6 +23,7 @@ class ProjectSettings {
     std::vector<std::string> buildScenes;  // asset paths without ".json": "Scenes/Boot"
     float fixedTimestep = 0.02f;
     nlohmann::json raw = nlohmann::json::object();
+    std::string loadError;  // empty after a successful Load
 
     int NameToLayer(std::string_view name) const;  // -1 when unknown
     const std::string& LayerToName(int layer) const;

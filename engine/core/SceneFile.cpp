@@ -132,9 +132,11 @@ void Builder::ApplyObjectKeys(const json& j, GameObject& o, ReadContext& ctx, bo
     if (auto it = j.find("scale"); it != j.end()) {
         ctx.fields = {"scale"};
         Vec3 s(1);
-        if (it->is_number())
-            s = Vec3(it->get<float>());
-        else {
+        if (it->is_number()) {
+            float uniform = 1;
+            ReadValue(*it, uniform, ctx);
+            s = Vec3(uniform);
+        } else {
             ReadValue(*it, s, ctx);
             if (it->is_array() && it->size() == 2) s.z = 1.f;
         }

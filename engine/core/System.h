@@ -9,11 +9,18 @@ namespace engine {
 class World;
 class GameObject;
 
+// The engine's kinds of system. Within each phase of World::Frame the systems run in the order of
+// the table beside it (World.cpp), by kind; systems of other kinds follow in creation order.
+enum class SystemKind { Other, Input, Ui, Physics, Network, Animation, Audio, Render };
+// The phases of World::Frame that call systems, in frame order.
+enum class FramePhase { BeginFrame, FixedStep, BeforeUpdate, Poll, Animate, Render, EndFrame };
+
 // An engine service that takes part in the frame (physics, rendering, input, audio, network).
 // Each entry point names the phase of World::Frame that calls it.
 class System {
   public:
     virtual ~System() = default;
+    virtual SystemKind systemKind() const { return SystemKind::Other; }
     virtual void BeginFrame(World&) {}    // phase 1: sample input
     virtual void FixedStep(World&) {}     // phase 3: after the fixed-step hooks (physics, contacts)
     virtual void BeforeUpdate(World&) {}  // phase 4: before the per-frame hooks (pointer events)

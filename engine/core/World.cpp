@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,35 @@ World::~World() {
 //  9 rendering of what survived; 10 end-of-frame routines after the picture;
 // 11 application notifications between frames, and freeing of destroyed objects' memory.
 // ---------------------------------------------------------------------------------------------
+namespace {
+// The systems of each phase, in the order they run there: one table instead of an order that
+// depends on which module happened to create its system first. Pointer events are routed (UI
+// first, then the world) before the UI looks at the frame's presses for its focused field. Systems
+// of a kind not listed for a phase (game and test systems) follow the listed ones in creation
+// order; a system added while a phase runs takes its place at once.
+struct PhaseSystems {
+    FramePhase phase;
+    void (System::*hook)(World&);
+    std::array<SystemKind, 2> kinds;  // SystemKind::Other: an empty place
+};
+constexpr PhaseSystems kPhaseSystems[] = {
+    {FramePhase::BeginFrame, &System::BeginFrame, {SystemKind::Input, SystemKind::Audio}},
+    {FramePhase::FixedStep, &System::FixedStep, {SystemKind::Physics}},
+    {FramePhase::BeforeUpdate, &System::BeforeUpdate, {SystemKind::Input, SystemKind::Ui}},
+    {FramePhase::Poll, &System::Poll, {SystemKind::Network}},
+    {FramePhase::Animate, &System::Animate, {SystemKind::Animation}},
+    {FramePhase::Render, &System::Render, {SystemKind::Render}},
+    {FramePhase::EndFrame, &System::EndFrame, {SystemKind::Audio}},
+};
+
+constexpr bool RowsInPhaseOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kPhaseSystems)); ++i)
+        if (static_cast<int>(kPhaseSystems[i].phase) != i) return false;
+    return true;
+}
+static_assert(RowsInPhaseOrder(), "one row per phase, in the order of FramePhase");
+}  // namespace
+
 void World::Frame(double realDelta, bool render) {
     World* outer = g_current;
     g_current = this;
@@ -69,7 +99,7 @@ void World::Frame(double realDelta, bool render) {
     clock_.unscaledTime += capped;
     clock_.realtimeSinceStartup += std::max(realDelta, 0.0);
     ++clock_.frameCount;
-    ForEachSystem([&](System& s) { s.BeginFrame(*this); });
+    RunSystems(FramePhase::BeginFrame);
 
     // 2
     scenes_->Update();
@@ -83,7 +113,7 @@ void World::Frame(double realDelta, bool render) {
             clock_.inFixedStep = true;
             RunPendingStarts();
             RunHook([](Component& c) { c.OnFixedUpdate(); });
-            ForEachSystem([&](System& s) { s.FixedStep(*this); });
+            RunSystems(FramePhase::FixedStep);
             ResumeWaiting(WaitKind::FixedStep);
             clock_.inFixedStep = false;
         }
@@ -92,16 +122,16 @@ void World::Frame(double realDelta, bool render) {
     }
 
     // 4
-    ForEachSystem([&](System& s) { s.BeforeUpdate(*this); });
+    RunSystems(FramePhase::BeforeUpdate);
     RunPendingStarts();
     RunHook([](Component& c) { c.OnUpdate(); });
 
     // 5
-    ForEachSystem([&](System& s) { s.Poll(*this); });
+    RunSystems(FramePhase::Poll);
     ResumeFramePhase();
 
     // 6
-    ForEachSystem([&](System& s) { s.Animate(*this); });
+    RunSystems(FramePhase::Animate);
 
     // 7
     RunPendingStarts();
@@ -112,16 +142,32 @@ void World::Frame(double realDelta, bool render) {
     CompactHookList();
 
     // 9
-    if (render) ForEachSystem([&](System& s) { s.Render(*this); });
+    if (render) RunSystems(FramePhase::Render);
 
     // 10
     ResumeWaiting(WaitKind::EndOfFrame);
-    ForEachSystem([&](System& s) { s.EndFrame(*this); });
+    RunSystems(FramePhase::EndFrame);
 
     // 11
     DeliverAppNotifications();
     FreeGraveyard();
     g_current = outer;
+}
+
+void World::RunSystems(FramePhase phase) {
+    const PhaseSystems& row = kPhaseSystems[static_cast<int>(phase)];
+    // By index throughout: a system may add another (GetOrAddSystem) while it runs.
+    for (SystemKind kind : row.kinds) {
+        if (kind == SystemKind::Other) continue;
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (systems_[i]->systemKind() == kind) (systems_[i].get()->*row.hook)(*this);
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        const SystemKind kind = systems_[i]->systemKind();
+        if (std::find(row.kinds.begin(), row.kinds.end(), kind) == row.kinds.end() ||
+            kind == SystemKind::Other)
+            (systems_[i].get()->*row.hook)(*this);
+    }
 }
 
 void World::Step(int frames, bool render) {
@@ -475,7 +521,8 @@ GameObject* World::Instantiate(const std::string& templatePath, Transform* paren
 }
 
 void World::NotifyLayerChanged(GameObject& o) {
-    ForEachSystem([&](System& s) { s.OnLayerChanged(o); });
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnLayerChanged(o);
 }
 
 // --------------------------------------------------------------------------------------------

@@ -136,12 +136,8 @@ class World {
     std::size_t routineCount() const { return routines_.size(); }
 
   private:
-    // By index: a system may add another (GetOrAddSystem) while it runs; that one joins at once.
-    template <class F>
-    void ForEachSystem(F&& f) {
-        for (std::size_t i = 0; i < systems_.size(); ++i)
-            f(*systems_[i]);
-    }
+    // The systems of one phase, in the order of the table beside Frame (World.cpp).
+    void RunSystems(FramePhase phase);
     void RunPendingStarts();
     template <class Hook>
     void RunHook(Hook hook);

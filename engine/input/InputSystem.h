@@ -29,6 +29,7 @@ class Component;
 // receive nothing. Pointers are independent of each other.
 class InputSystem : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Input; }
     float dragThreshold = 10;  // pixels
 
     // ---- raw samples (screen pixels from the top-left corner) ----

@@ -92,7 +92,6 @@ struct Registration {
     Registration() {
         AppPlugin p;
         p.name = "pointer input and animation";
-        p.order = 10;
         p.setup = [](World& world, const AppConfig& cfg, SDL_Window*) {
             // Systems are installed before any scene loads: adding one while the frame walks the
             // system list (an animator created inside a pointer handler) must never be needed.

@@ -18,6 +18,7 @@ class World;
 // waits on the network unless Pump is asked to.
 class WebRequestSystem : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Network; }
     WebRequestSystem();
     ~WebRequestSystem() override;  // requests still in flight end as aborted
     WebRequestSystem(const WebRequestSystem&) = delete;

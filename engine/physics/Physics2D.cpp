@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
@@ -45,12 +46,12 @@ void Physics2D::Configure(World& world) {
     try {
         if (j.contains("gravity")) {
             const auto& g = j.at("gravity");
-            m.b2world.SetGravity({g.at(0).get<float>(), g.at(1).get<float>()});
+            m.b2world.SetGravity({JsonNumber<float>(g.at(0)), JsonNumber<float>(g.at(1))});
         }
         if (j.contains("velocityIterations"))
-            m.velocityIterations = std::max(1, j.at("velocityIterations").get<int>());
+            m.velocityIterations = std::max(1, JsonNumber<int>(j.at("velocityIterations")));
         if (j.contains("positionIterations"))
-            m.positionIterations = std::max(1, j.at("positionIterations").get<int>());
+            m.positionIterations = std::max(1, JsonNumber<int>(j.at("positionIterations")));
         if (j.contains("ignore")) {
             for (const auto& pair : j.at("ignore")) {
                 if (!pair.is_array() || pair.size() != 2) {

@@ -45,6 +45,7 @@ struct RaycastHit2D {
 //    "ignore": [["Ghost", "Character"], ...]}   // layer pairs that never make contacts
 class Physics2D final : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Physics; }
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
     Physics2D();

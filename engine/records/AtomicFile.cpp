@@ -50,7 +50,9 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::fil
 
 }  // namespace
 
-void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       Durability durability) {
+    const bool flush = durability == Durability::Durable;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::filesystem::path temp = path;
@@ -60,7 +62,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
         if (fd.Get() < 0) Fail("cannot create", temp, errno);
         try {
             WriteAll(fd.Get(), bytes.data(), bytes.size(), temp);
-            if (::fsync(fd.Get()) != 0) Fail("cannot flush", temp, errno);
+            if (flush && ::fsync(fd.Get()) != 0) Fail("cannot flush", temp, errno);
         } catch (...) {
             ::unlink(temp.c_str());
             throw;
@@ -76,6 +78,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
         ::unlink(temp.c_str());
         Fail("cannot replace", path, error);
     }
+    if (!flush) return;
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) Fail("cannot open folder", folder, errno);
     // Some file systems refuse fsync on folders (EINVAL); the rename is then as durable as they allow.

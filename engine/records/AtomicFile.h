@@ -16,7 +16,13 @@ namespace engine {
 // Failures throw RecordError naming the path and the system's reason.
 class AtomicFile {
   public:
-    static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Durable: flushed to disk, survives a power loss. CrashSafe: the same replacement without the
+    // flushes, which a crash or kill of the program cannot tear either (the rename is atomic and
+    // the written pages belong to the system by then), at a fraction of the cost; for files that
+    // are rewritten often and written durably at quieter moments.
+    enum class Durability { Durable, CrashSafe };
+    static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      Durability durability = Durability::Durable);
     static void Write(const std::filesystem::path& path, std::string_view text);
 
     // The whole file; throws RecordError when it is missing, unreadable or larger than maxSize

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -72,11 +73,12 @@ void RenderSystem::ReadSettings(World& world) {
             sortingLayers_.insert(sortingLayers_.begin(), "Default");
     }
     if (explicitSize_) return;  // SetResolution wins over the settings file
-    if (r.contains("screenWidth") && r["screenWidth"].is_number_integer() && r["screenWidth"].get<int>() > 0)
-        defaultWidth_ = r["screenWidth"].get<int>();
-    if (r.contains("screenHeight") && r["screenHeight"].is_number_integer() &&
-        r["screenHeight"].get<int>() > 0)
-        defaultHeight_ = r["screenHeight"].get<int>();
+    for (auto [key, out] :
+         {std::pair{"screenWidth", &defaultWidth_}, std::pair{"screenHeight", &defaultHeight_}}) {
+        int v = 0;
+        if (auto s = r.find(key); s != r.end() && JsonToInteger(*s, v) == NumberFault::None && v > 0)
+            *out = v;
+    }
 }
 
 void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {

@@ -24,6 +24,7 @@ class World;
 // SetDevice or OpenWindow.
 class RenderSystem : public System {
   public:
+    SystemKind systemKind() const override { return SystemKind::Render; }
     RenderSystem();
     ~RenderSystem() override;
 

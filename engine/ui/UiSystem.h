@@ -48,6 +48,7 @@ enum class UiKey { Backspace, Return, Escape };
 // It is added by the first canvas that is enabled (GetOrAddSystem), so a world without UI has none.
 class UiSystem : public System, public UiHitTester, public ScreenOverlay {
   public:
+    SystemKind systemKind() const override { return SystemKind::Ui; }
     UiSystem();
     ~UiSystem() override;
 

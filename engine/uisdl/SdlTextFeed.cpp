@@ -35,7 +35,6 @@ struct Registration {
     Registration() {
         AppPlugin p;
         p.name = "ui";
-        p.order = 20;  // after the input system exists
         p.setup = [](World& world, const AppConfig&, SDL_Window* window) {
             // Installed before any scene loads: a canvas made inside a pointer handler must not
             // add a system while the frame walks the system list.

@@ -1,6 +1,9 @@
 // Where each kind of wait resumes a routine, and who owns it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "tests/engine/Probe.h"
@@ -243,6 +246,38 @@ TEST(SystemsTest, ASystemAddedDuringAFrameJoinsWithoutDisturbingTheLoop) {
     EXPECT_EQ(grow.calls, 2);
     ASSERT_NE(world.GetSystem<LateSystem>(), nullptr);
     EXPECT_EQ(world.GetSystem<LateSystem>()->calls, 2) << "joins in the frame it was added";
+}
+
+// Records "<name>:<phase>" for the two phases that carry more than one kind of system.
+struct KindProbe : System {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    SystemKind kind = SystemKind::Other;
+    SystemKind systemKind() const override { return kind; }
+    void BeginFrame(World&) override { log->push_back(name + ":begin"); }
+    void BeforeUpdate(World&) override { log->push_back(name + ":before"); }
+};
+template <int N>
+struct KindProbeN : KindProbe {};
+
+TEST(SystemsTest, WithinAPhaseSystemsRunInTheTablesOrderWhateverTheirCreationOrder) {
+    World world;
+    std::vector<std::string> log;
+    auto add = [&](auto& probe, const char* name, SystemKind kind) {
+        probe.log = &log;
+        probe.name = name;
+        probe.kind = kind;
+    };
+    add(world.GetOrAddSystem<KindProbeN<0>>(), "game", SystemKind::Other);
+    add(world.GetOrAddSystem<KindProbeN<1>>(), "audio", SystemKind::Audio);
+    add(world.GetOrAddSystem<KindProbeN<2>>(), "ui", SystemKind::Ui);
+    add(world.GetOrAddSystem<KindProbeN<3>>(), "input", SystemKind::Input);
+    add(world.GetOrAddSystem<KindProbeN<4>>(), "other", SystemKind::Other);
+    world.Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"input:begin", "audio:begin", "game:begin", "ui:begin",
+                                             "other:begin", "input:before", "ui:before", "game:before",
+                                             "audio:before", "other:before"}))
+        << "listed kinds first in the table's order, every other system after them in creation order";
 }
 
 struct Payload {

@@ -1,6 +1,7 @@
 // Scene and template files: values, references, template instances and every kind of fault.
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
@@ -80,7 +81,7 @@ TEST(SceneFileTest, TemplateInstantiationUnderAParent) {
 
 struct FaultCase {
     const char* name;
-    const char* doc;
+    std::string doc;
     const char* fragment;  // expected in the error
 };
 
@@ -92,13 +93,13 @@ TEST_P(MalformedSceneTest, GivesOneClearErrorAndCreatesNothing) {
     Scene& scene = world.AddScene("Bad", "Bad", -1);
     LogCapture log;
     Log::SetEcho(false);
-    bool ok = true;
-    try {
-        ok = SceneFile::BuildScene(world, scene, nlohmann::json::parse(c.doc), "bad.json");
-    } catch (const nlohmann::json::parse_error&) {
-        ok = false;
-        Log::Error("bad.json: bad JSON");
-    }
+    std::string error;
+    auto doc = ParseJsonText(c.doc, "bad.json", &error);
+    bool ok = false;
+    if (doc)
+        ok = SceneFile::BuildScene(world, scene, *doc, "bad.json");
+    else
+        Log::Error(error);
     Log::SetEcho(true);
     EXPECT_FALSE(ok);
     EXPECT_EQ(log.Errors(), 1) << log.Text();
@@ -145,7 +146,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ChildrenNotArray", R"({"objects": [{"name": "A", "children": {}}]})",
                   "\"children\" must be"},
         FaultCase{"BadObjectKey", R"({"objects": [{"name": "A", "positon": [1, 2]}]})",
-                  "unknown key 'positon'"}),
+                  "unknown key 'positon'"},
+        // Numbers beyond what the field can hold: refused, never converted (undefined behaviour).
+        FaultCase{"NumberBeyondADouble", R"({"objects": [{"name": "A", "position": [1e309, 0]}]})",
+                  "bad.json: bad JSON"},
+        FaultCase{"NegativeNumberBeyondADouble",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e309}]}]})",
+                  "bad.json: bad JSON"},
+        FaultCase{"WholeFloatBeyondAnInt",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": 1e20}]}]})",
+                  "Probe.value: number out of range"},
+        FaultCase{
+            "LargestUnsignedIntoAnInt",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": 18446744073709551615}]}]})",
+            "Probe.value: number out of range"},
+        FaultCase{"FractionIntoAnInt",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "numbers": [2.5]}]}]})",
+                  "Probe.numbers[0]: expected an integer"},
+        FaultCase{"LayerBeyondAnInt", R"({"objects": [{"name": "A", "layer": 1e10}]})",
+                  "layer: number out of range"},
+        FaultCase{"DoubleBeyondAFloat",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e300}]}]})",
+                  "Probe.speed: number out of range"},
+        FaultCase{"ScaleBeyondAFloat", R"({"objects": [{"name": "A", "scale": 1e39}]})",
+                  "scale: number out of range"},
+        FaultCase{"RotationBeyondAFloat", R"({"objects": [{"name": "A", "rotation": -1e39}]})",
+                  "rotation: number out of range"},
+        FaultCase{"NestedTooDeeply",
+                  R"({"objects": [)" + std::string(300, '[') + std::string(300, ']') + "]}",
+                  "nested deeper than"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(SceneFileTest, BadJsonFileFailsTheLoadWithoutCrashing) {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/ApiRecords.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace BoltfallServer {
+
+// A failure of the database (disk full, locked past the busy time-out, a damaged file). The
+// request that met it is answered with 500, so the client keeps its events and sends them again.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The server's SQLite database: players, event batches and their events, ad impressions,
+// cross-promotion pings and push registrations. Every statement is prepared with bound
+// parameters; no text from a request is ever spliced into SQL.
+//
+// Events are stored at least once by the client and exactly once here: an event with the same
+// stream, user, session, time, name, value and level as a stored one is counted in its batch as
+// received but not stored again (a client re-sends a batch whose answer it did not see). Every
+// batch is kept with its arrival time, also a batch that only repeated stored events.
+//
+// One connection, guarded by a mutex; the database runs in WAL mode, so other processes (a test
+// reading the file) may read while the server writes.
+class EventStore {
+  public:
+    static std::unique_ptr<EventStore> Open(const std::string& path, std::string& error);
+    ~EventStore();
+    EventStore(const EventStore&) = delete;
+    EventStore& operator=(const EventStore&) = delete;
+
+    struct BatchResult {
+        std::int64_t batchId = 0;
+        int received = 0;
+        int stored = 0;
+    };
+    // stream: "main" for the event-batch call, "xpromo" for the cross-promotion queue.
+    BatchResult StoreBatch(const std::string& stream, const TrackingMessage& message, std::int64_t arrivalMs);
+    void RecordAuth(const AuthenInfo& info, std::int64_t nowMs);
+    // Whether the impression was new (a retried post of the same impression is stored once).
+    bool StoreImpression(const TrackingImpressionEvent& impression, std::int64_t arrivalMs);
+    void StorePromoPing(const std::string& kind, const std::string& campaignId, const std::string& zdUid,
+                        std::int64_t arrivalMs);
+    // Whether this user and token were new; a repeated registration only counts.
+    bool StorePushRegistration(const PushRegisterParams& params, std::int64_t nowMs);
+    void RecordConfigRequest(const RemoteConfigRequestInfo& request, const std::string& answer,
+                             std::int64_t nowMs);
+
+    struct StoredEvent {
+        std::int64_t rowId = 0, batchId = 0, arrivalMs = 0;
+        std::string stream;
+        std::string zdUid;
+        TrackingEvent event;
+    };
+    // Stored events in arrival order; an empty zdUid lists every user's.
+    std::vector<StoredEvent> Events(const std::string& zdUid, const std::string& stream, int limit);
+
+    struct Totals {
+        std::int64_t players = 0, trackedPlayers = 0, batches = 0, events = 0, duplicateEvents = 0,
+                     xpromoEvents = 0, adImpressions = 0, promoImpressions = 0, promoClicks = 0,
+                     pushRegistrations = 0, pushRequests = 0, authRequests = 0, configRequests = 0;
+        double adRevenue = 0;
+    };
+    Totals Summary();
+
+    struct DayCount {
+        std::string day;  // YYYY-MM-DD, UTC
+        std::int64_t events = 0;
+    };
+    // The last `days` days that have main-stream events, oldest first.
+    std::vector<DayCount> EventsPerDay(int days);
+
+    struct FunnelStep {
+        int levelIndex = 0;
+        std::string levelName;
+        std::int64_t started = 0;    // players with a "level_attempts_N" event
+        std::int64_t completed = 0;  // players with a "completed_level_N" event
+    };
+    std::vector<FunnelStep> LevelFunnel(int maxLevels);
+
+    struct NamedCount {
+        std::string name;
+        std::int64_t count = 0;
+        std::int64_t second = 0;  // clicks for campaigns
+        double amount = 0;        // revenue for ad formats
+    };
+    std::vector<NamedCount> AdImpressionsByFormat();
+    std::vector<NamedCount> PromoByCampaign();
+
+  private:
+    explicit EventStore(sqlite3* db);
+    class Statement;
+
+    std::mutex mutex_;
+    sqlite3* db_;
+    std::map<const char*, sqlite3_stmt*> statements_;  // prepared once, used under mutex_
+};
+
+}  // namespace BoltfallServer
