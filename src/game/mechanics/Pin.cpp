@@ -74,9 +74,11 @@ void Pin::SetState(STATE newState) {
     if (engine::GameObject* badge = lockedBadge.Get()) badge->SetActive(state == STATE::LOCKED);
     switch (state) {
         case STATE::ACTIVE:
+            ShowArrow();
             SetArrowColor(0);
             break;
         case STATE::LOCKED:
+            ShowArrow();
             SetArrowColor(1);
             break;
         case STATE::DONE:
@@ -109,6 +111,14 @@ void Pin::SetState(STATE newState) {
         case STATE::NONE:
             break;
     }
+}
+
+// An arrived pin hides its arrow; one that a contact sent back to its rest can be pulled again and
+// shows it again.
+void Pin::ShowArrow() {
+    if (!pinShape) return;
+    if (engine::Transform* arrow = pinShape->Arrow())
+        if (!arrow->gameObject().activeSelf()) arrow->gameObject().SetActive(true);
 }
 
 void Pin::SetArrowColor(int entry) {

@@ -138,6 +138,7 @@ class Pin : public GameItem {
     void UpdateArrowDirection();
     void UpdateArrowRotation(float dt);
     void SetArrowColor(int entry);
+    void ShowArrow();
     void MoveBody(const engine::Vec3& to);
     void StartRunning();
 

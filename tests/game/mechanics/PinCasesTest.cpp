@@ -89,6 +89,22 @@ TEST_F(PinCases, PinWhoseWayBecameBlockedStaysLocksAndUnlocks) {
     EXPECT_EQ(shortPin->GetState(), STATE::ACTIVE);
 }
 
+TEST_F(PinCases, ArrivedPinThatIsTouchedGoesBackAndShowsItsArrowAgain) {
+    Pin* roof = P("Roof");
+    Pin* far = P("Far");
+    ASSERT_TRUE(roof && far);
+    Tap(Grip(roof));
+    ASSERT_TRUE(RunUntil(roof, STATE::DONE));
+    engine::Transform* arrow = roof->pinShape->Arrow();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->gameObject().activeSelf());
+    far->transform().SetPosition(roof->transform().position());  // another pin lands on it
+    Step(2);
+    EXPECT_EQ(roof->GetState(), STATE::GO_BACK) << "even an arrived pin goes back when touched";
+    ASSERT_TRUE(RunUntil(roof, STATE::ACTIVE, 0.5f));
+    EXPECT_TRUE(arrow->gameObject().activeSelf()) << "a pin that can be pulled shows its arrow";
+}
+
 TEST_F(PinCases, CavePinIsBlockedAheadOfItsPlatformEnds) {
     auto* cave = dynamic_cast<BoltfallGame::CavePin*>(P("Cave"));
     Pin* roof = P("Roof");

@@ -96,7 +96,7 @@ TEST_F(PinDemo, LockedPressClanksEveryTimeButShakesOnceAtATime) {
 }
 
 TEST_F(PinDemo, TapOnAFreePinPullsItOut) {
-    Tap(Grip(gate));
+    Tap(Grip(gate), 2);  // any finger, not only the first
     EXPECT_EQ(gate->GetState(), STATE::RUNNING);
     EXPECT_EQ(Count("SFX_POP_BUBBLE"), 1);
     EXPECT_EQ(Count(Zandor::UIFeedbackType::ImpactLight), 1);
