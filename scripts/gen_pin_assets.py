@@ -263,6 +263,9 @@ def pin_object(length, kind="Pin", extra_fields=None, extra_children=None):
                                                    gradientAngle=90, outlineWidth=0.04,
                                                    outlineColor="#454b5c")]),
         ], id="middle"),
+        # The shaft as a solid for what rests on the pin (drops, rocks, figures). It lies on "Ground",
+        # so the pins' path rays and their contacts with each other (both on "PinBody") ignore it.
+        obj("Solid", (0, 0), components=[{"type": "BoxCollider2D", "size": [r(length), SHAFT_W]}], layer="Ground"),
         obj("End", (knot_x + HEAD_R, 0), id="end"),
         obj("Knot", (knot_x, 0, -0.1), [{"type": "PinShape", "id": "shape", "_shop": "Shop/ShopInfo",
                                           "container": "knot"}], [lock_ref()], id="knot"),
@@ -383,9 +386,13 @@ def level(pins, extra=None):
 
 
 def gem(name, pos, fill, light, edge):
-    return obj(name, (pos[0], pos[1], 0.2), [shape("Circle", (0.7, 0.7), fill, 12, gradient=True, gradientColor=light,
-                                                   gradientAngle=90, outlineWidth=0.06, outlineColor=edge)],
-               [obj("Shine", (-0.14, 0.15), [shape("Circle", (0.2, 0.14), "#ffffffb0", 13)])])
+    """A loose gem: it rests on what holds it and falls once that is pulled away."""
+    return obj(name, (pos[0], pos[1], 0.2), [
+        shape("Circle", (0.7, 0.7), fill, 12, gradient=True, gradientColor=light, gradientAngle=90,
+              outlineWidth=0.06, outlineColor=edge),
+        {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 0.4, "fixedRotation": True},
+        {"type": "CircleCollider2D", "radius": 0.35, "friction": 0.05, "bounciness": 0.25},
+    ], [obj("Shine", (-0.14, 0.15), [shape("Circle", (0.2, 0.14), "#ffffffb0", 13)])], layer="Item")
 
 
 def pin_demo():
@@ -402,9 +409,9 @@ def pin_demo():
         block("Shelf", (-2.35, 0.3), (2.4, 0.55)),
         block("Step", (2.0, -3.0), (3.4, 0.55)),
         block("Floor", (0, -5.9), (8.6, 0.9)),
-        gem("Ruby", (0.2, 0.98), "#e63946", "#ff8fa3", "#8d1b2a"),
-        gem("Emerald", (-0.9, 0.98), "#2d9c4a", "#8be28f", "#1d6b33"),
-        gem("Sapphire", (-0.9, -2.32), "#3a86ff", "#a0c4ff", "#1d4f9c"),
+        gem("Ruby", (-0.2, 0.8), "#e63946", "#ff8fa3", "#8d1b2a"),
+        gem("Emerald", (-1.0, 0.8), "#2d9c4a", "#8be28f", "#1d6b33"),
+        gem("Sapphire", (0.2, -2.5), "#3a86ff", "#a0c4ff", "#1d4f9c"),
         level(pins + [mirror_obj]),
     ]
     return {"objects": objects}
@@ -479,9 +486,10 @@ def main():
     write("Scenes/Tests/PinDemo.json", pin_demo())
     write("Scenes/Tests/PinCases.json", pin_cases())
     write("Scenes/Tests/PinDemoPlay.json", demo_host("Play", []))
-    # The picture: the gate is pulled, the bolt follows, a locked press is tried first.
+    # The picture: the gate is pulled, then the bolt, whose gems drop; the lift has turned round.
     write("Scenes/Tests/PinDemoPreview.json", demo_host("Preview", [
-        {"time": 0.2, "action": "STROKE", "position": [3.0, 2.0], "to": [3.0, 3.2], "duration": 0.15},
+        {"time": 0.2, "action": "STROKE", "position": [3.0, 1.4], "to": [3.0, 2.6], "duration": 0.15},
+        {"time": 0.9, "action": "STROKE", "position": [0.6, 0.3], "to": [1.8, 0.3], "duration": 0.15},
         {"time": 1.2, "action": "STROKE", "position": [-0.5, -3.0], "to": [-1.4, -3.0], "duration": 0.15},
     ]))
 
