@@ -128,6 +128,10 @@ void BM_SoftwareFrame_AllShapesResized(benchmark::State& state) {
         TimedFrame(scene.world, state, ms);
     }
     ReportMedian(state, ms);
+    int bakes = 0;
+    for (auto* s : scene.shapes)
+        bakes += s->bakeCount();
+    state.counters["bakes_per_frame"] = static_cast<double>(bakes) / std::max(frame, 1);
 }
 BENCHMARK(BM_SoftwareFrame_AllShapesResized)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -20,13 +20,15 @@ if(BOLTFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# boltfall_module(NAME <target> [DIRS <dirs...>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <libs...>)
+# boltfall_module(NAME <target> [DIRS <dirs...>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <libs...>
+#                 [PRIVATE_DEPS <libs...>])
 # A static library of every .cpp under the given folders and of the listed files, less the excluded
 # ones (paths relative to the calling folder), with warnings on and the project root as include root
-# (so includes read "engine/core/World.h"). A folder whose code is all in headers so far still makes
+# (so includes read "engine/core/World.h"). PRIVATE_DEPS are linked but their headers stay inside
+# the module (a third-party library that the module's own headers never show). A folder whose code is all in headers so far still makes
 # a library, so that its users link it the same way once its first source arrives.
 function(boltfall_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;SOURCES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;SOURCES;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(_srcs)
   foreach(_d IN LISTS M_DIRS)
     file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${_d}/*.cpp)
@@ -46,7 +48,7 @@ function(boltfall_module)
   add_library(${M_NAME} STATIC ${_srcs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})
-  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY BOLTFALL_LIBS ${M_NAME})
 endfunction()
 

@@ -46,14 +46,17 @@ std::optional<TrackingMessage> ReadTrackingMessage(const Json& body, std::string
     m.subMessages.reserve(events->size());
     for (std::size_t i = 0; i < events->size(); ++i) {
         TrackingEvent e;
+        std::string value, level;
         FieldReader er((*events)[i], "subMessages[" + std::to_string(i) + "]", reason);
         er.String("eventName", e.eventName, REQUIRED)
-            .String("value", e.value, false, MAX_VALUE)
+            .String("value", value, false, MAX_VALUE)
             .Int64("timeInMs", e.timeInMs, REQUIRED)
             .String("id", e.id)
             .String("cfgId", e.cfgId)
             .String("appVersion", e.appVersion)
-            .String("level", e.level, false, MAX_VALUE);
+            .String("level", level, false, MAX_VALUE);
+        e.value = std::move(value);
+        e.level = std::move(level);
         if (er.ok() && e.timeInMs < 0)
             er.Fail("subMessages[" + std::to_string(i) + "].timeInMs must not be negative");
         if (!er.ok()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/JsonInput.h"
+#include "src/core/records/TrackingEvent.h"
 
 namespace BoltfallServer {
 
@@ -18,11 +19,8 @@ struct AuthenInfo {
         facebookId;
 };
 
-struct TrackingEvent {
-    std::string eventName, value;
-    std::int64_t timeInMs = 0;
-    std::string id, cfgId, appVersion, level;
-};
+// One event, as the game's own record (absent value and level read as empty).
+using TrackingEvent = Zandor::TrackingEvent;
 
 // The event-batch call and "tracking/xpromo"
 struct TrackingMessage {

@@ -1,9 +1,14 @@
 #include "server/ServedContent.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/records/JsonRecord.h"
+#include "engine/records/RecordError.h"
+#include "src/core/records/GameConfig.h"
 
 namespace BoltfallServer {
 
@@ -65,9 +70,19 @@ int CellSize(const std::string& resolution) {
     return v;
 }
 
-void CheckInt32(FieldReader& r, const char* key) {
-    std::int32_t unused = 0;
-    r.Int32(key, unused);
+// Throws when `object` holds a key that T does not declare.
+template <class T>
+void RejectUnknownKeys(const Json& object, const std::string& prefix) {
+    if (!object.is_object()) return;  // the record reader names the wrong kind
+    std::vector<std::string> names;
+    T record{};
+    auto collect = [&](const char* name, auto&) { names.emplace_back(name); };
+    record.Reflect(collect);
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(names.begin(), names.end(), key) == names.end()) {
+            throw engine::RecordError("unknown key \"" + prefix + key + "\"");
+        }
+    }
 }
 
 }  // namespace
@@ -101,66 +116,37 @@ std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::s
         error = path + ": " + reason;
         return nullptr;
     }
-    static const char* const KNOWN[] = {"cfgId",
-                                        "pushNotificationMinLevel",
-                                        "debugCode",
-                                        "reviewLevel",
-                                        "showCrossPromote",
-                                        "levelsData",
-                                        "adsFrequencyDef",
-                                        "discordLink",
-                                        "giftLevel",
-                                        "checkiOS145",
-                                        "attMinLevel",
-                                        "audioAdsTimer"};
-    auto config = std::make_unique<ServedConfig>();
-    FieldReader r(*json, "", reason);
-    if (r.ok()) {
-        for (const auto& [key, value] : json->items()) {
-            bool known = false;
-            for (const char* k : KNOWN)
-                known = known || key == k;
-            if (!known) r.Fail("unknown key \"" + key + "\"");
+    // The file is read the way the game reads the downloaded configuration, so whatever the game
+    // would refuse is refused here first; beyond that, a key the game does not know is a typo.
+    Zandor::GameConfig config;
+    try {
+        if (!json->is_object()) throw engine::RecordError("the configuration must be a JSON object");
+        RejectUnknownKeys<Zandor::GameConfig>(*json, "");
+        if (json->contains("adsFrequencyDef")) {
+            RejectUnknownKeys<Zandor::AdsFrequencyDef>((*json)["adsFrequencyDef"], "adsFrequencyDef.");
         }
-    }
-    bool flag = false;
-    double number = 0;
-    std::string unusedText;
-    r.String("cfgId", config->cfgId_, true, 64)
-        .String("debugCode", unusedText)
-        .String("discordLink", unusedText);
-    CheckInt32(r, "pushNotificationMinLevel");
-    CheckInt32(r, "reviewLevel");
-    CheckInt32(r, "giftLevel");
-    CheckInt32(r, "attMinLevel");
-    r.Bool("showCrossPromote", flag).Bool("checkiOS145", flag).Number("audioAdsTimer", number);
-    if (const Json* levels = r.Array("levelsData", 0, 1000)) {
-        for (std::size_t i = 0; i < levels->size() && r.ok(); ++i) {
-            const Json& level = (*levels)[i];
-            if (!level.is_string() || level.get_ref<const std::string&>().empty()) {
-                r.Fail("levelsData[" + std::to_string(i) + "] must be a level name");
-            }
-        }
-    }
-    if (r.ok() && json->contains("adsFrequencyDef")) {
-        FieldReader ads((*json)["adsFrequencyDef"], "adsFrequencyDef", reason);
-        for (const char* key : {"DelayLoadBanner", "DelayLoadRV", "DelayLoadInt", "Interstitial", "RetryTime",
-                                "WaitingTime", "NumOfRetry"}) {
-            CheckInt32(ads, key);
-        }
-        if (!ads.ok()) r.Fail(reason);
-    }
-    if (!r.ok()) {
-        error = path + ": " + reason;
+        if (!json->contains("cfgId")) throw engine::RecordError("cfgId is required");
+        if (!json->contains("levelsData")) throw engine::RecordError("levelsData is required");
+        engine::JsonRecord::FromJson(*json, config);
+    } catch (const engine::RecordError& e) {
+        error = path + ": " + e.what();
         return nullptr;
     }
-    if (!IsSafeId(config->cfgId_)) {
+    if (!IsSafeId(config.cfgId)) {
         error = path + ": cfgId may hold only letters, digits, '-', '_' and '.'";
         return nullptr;
     }
-    config->text_ = json->dump();
-    config->filePath_ = "config/" + config->cfgId_ + "-" + Hex64(Fnv1a(config->text_)) + ".json";
-    return config;
+    for (std::size_t i = 0; i < config.levelsData.size(); ++i) {
+        if (config.levelsData[i].empty()) {
+            error = path + ": levelsData[" + std::to_string(i) + "] is empty";
+            return nullptr;
+        }
+    }
+    auto served = std::make_unique<ServedConfig>();
+    served->cfgId_ = config.cfgId;
+    served->text_ = json->dump();
+    served->filePath_ = "config/" + served->cfgId_ + "-" + Hex64(Fnv1a(served->text_)) + ".json";
+    return served;
 }
 
 std::unique_ptr<CampaignCatalog> CampaignCatalog::Load(const std::string& path, std::string& error) {

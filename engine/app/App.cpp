@@ -33,10 +33,12 @@ const char* const kUsage =
     "  --seed N             seed of the random generator (default 1)\n"
     "  --data-dir DIR       folder for saved data (default: the XDG data home)\n"
     "  --assets DIR         folder of the game's assets\n"
-    "  --scene NAME         start in this scene instead of the boot scene\n"
-    "  --size WxH           window size in pixels (default 540x960)\n"
+    "  --scene SCENE        start in this scene instead of the boot scene: a name from the\n"
+    "                       build list or a scene file's path inside the assets folder\n"
+    "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
     "  --api-url URL        base address of the service server (default: offline)\n"
     "  --api-token TOKEN    access token for the service server\n"
+    "  --offline            behave as if there were no network connection\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -46,52 +48,77 @@ bool ParseNumber(const char* s, T& out) {
     return ec == std::errc() && p == end;
 }
 
-// 0 parsed, 1 help shown, 2 bad options.
+// Largest window or picture side: 8192 x 8192 pixels already take 256 MB per frame buffer.
+constexpr int kMaxSide = 8192;
+constexpr int kMinSide = 64;
+
+// 0 parsed, 1 help shown, 2 bad options (said on stderr, naming the option and the value).
 int ParseArgs(int argc, char** argv, AppConfig& cfg) {
+    auto bad = [&](const std::string& option, const char* value, const std::string& why) {
+        if (value)
+            std::fprintf(stderr, "%s: bad value '%s' for %s: %s\n", argv[0], value, option.c_str(),
+                         why.c_str());
+        else
+            std::fprintf(stderr, "%s: %s needs a value\n", argv[0], option.c_str());
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](const char*& out) {
+        const char* v = nullptr;
+        auto value = [&] {
             if (i + 1 >= argc) return false;
-            out = argv[++i];
+            v = argv[++i];
             return true;
         };
-        const char* v = nullptr;
+        auto text = [&](std::string& out) {
+            if (!value()) return bad(a, nullptr, "");
+            if (!*v) return bad(a, v, "must not be empty");
+            out = v;
+            return 0;
+        };
         if (a == "--help" || a == "-h") {
             std::printf(kUsage, argv[0]);
             return 1;
         } else if (a == "--headless") {
             cfg.headless = true;
+        } else if (a == "--offline") {
+            cfg.offline = true;
         } else if (a == "--frames") {
-            if (!value(v) || !ParseNumber(v, cfg.frames) || cfg.frames < 0) return 2;
+            if (!value()) return bad(a, nullptr, "");
+            if (!ParseNumber(v, cfg.frames) || cfg.frames < 0)
+                return bad(a, v, "expected a whole number >= 0");
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, cfg.seed)) return 2;
+            if (!value()) return bad(a, nullptr, "");
+            if (!ParseNumber(v, cfg.seed)) return bad(a, v, "expected a whole number >= 0");
         } else if (a == "--screenshot") {
-            if (!value(v)) return 2;
-            cfg.screenshot = v;
+            if (int r = text(cfg.screenshot)) return r;
         } else if (a == "--data-dir") {
-            if (!value(v)) return 2;
-            cfg.dataDir = v;
+            if (int r = text(cfg.dataDir)) return r;
         } else if (a == "--assets") {
-            if (!value(v)) return 2;
-            cfg.assetsDir = v;
+            if (int r = text(cfg.assetsDir)) return r;
         } else if (a == "--scene") {
-            if (!value(v)) return 2;
-            cfg.scene = v;
+            if (int r = text(cfg.scene)) return r;
         } else if (a == "--api-url") {
-            if (!value(v)) return 2;
-            const std::string url = v;
-            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return 2;
+            std::string url;
+            if (int r = text(url)) return r;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                return bad(a, v, "expected an http:// or https:// address");
             cfg.apiUrl = url;
         } else if (a == "--api-token") {
-            if (!value(v)) return 2;
+            if (!value()) return bad(a, nullptr, "");
             cfg.apiToken = v;
         } else if (a == "--size") {
-            if (!value(v)) return 2;
+            if (!value()) return bad(a, nullptr, "");
             const std::string s = v;
             const auto x = s.find('x');
             if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), cfg.width) ||
-                !ParseNumber(s.substr(x + 1).c_str(), cfg.height) || cfg.width < 64 || cfg.height < 64)
-                return 2;
+                !ParseNumber(s.substr(x + 1).c_str(), cfg.height))
+                return bad(a, v, "expected WIDTHxHEIGHT in pixels, such as 540x960");
+            if (cfg.width < kMinSide || cfg.height < kMinSide || cfg.width > kMaxSide ||
+                cfg.height > kMaxSide)
+                return bad(a, v,
+                           "each side must be " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " pixels");
         } else {
             std::fprintf(stderr, "%s: unknown option '%s'\n", argv[0], a.c_str());
             return 2;
@@ -144,8 +171,8 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 // that every other module finds them, and closed last. Each module installs the systems it needs
 // itself, and their order within a frame comes from World's table, not from this list. Plugins
 // not listed follow in registration order.
-constexpr std::string_view kPluginOrder[] = {"storage", "render", "audio", "pointer input and animation",
-                                             "ui"};
+constexpr std::string_view kPluginOrder[] = {
+    "storage", "render", "audio", "vibration", "pointer input and animation", "ui"};
 
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();
@@ -175,8 +202,27 @@ int RunApp(int argc, char** argv, const char* title) {
 
     SDL_Window* window = nullptr;
     if (!cfg.headless) {
+        auto unset = [](const char* name) {
+            const char* v = std::getenv(name);
+            return !v || !*v;
+        };
+        // Said before SDL starts, since its display probes print lines of their own.
+        if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+            Log::Error(
+                "Cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are unset); try --headless");
+            return 1;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
+            return 1;
+        }
+        // Without a display SDL quietly falls back to a driver that shows nothing, and the game
+        // would run unseen for ever.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            Log::Error(std::string("Cannot open a window: no display (video driver '") +
+                       (driver ? driver : "none") + "'); try --headless");
+            SDL_Quit();
             return 1;
         }
         // No high-DPI back buffer: pointer events and the picture then share one pixel grid.

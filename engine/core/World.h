@@ -15,8 +15,12 @@ namespace engine {
 
 class Assets;
 class ProjectSettings;
+class Routine;
 class SceneManager;
 struct TemplateData;
+namespace detail {
+struct SceneBuildAccess;
+}
 
 // The running game: every scene and object, the clock, the systems and the routine scheduler.
 // One world is current at a time (the one most recently constructed and not yet destroyed).
@@ -115,7 +119,20 @@ class World {
     // Quit notification to every component, then every object is destroyed.
     void Shutdown();
 
-    // --- internal, used by the object model ---
+    // --- diagnostics ---
+    std::size_t liveComponentCount() const;
+    std::size_t routineCount() const { return routines_.size(); }
+
+  private:
+    // The object model (objects, components, transforms, routines, scene loading) works on the
+    // world's lists through the operations below; game code goes through the public ones above.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class Routine;
+    friend class SceneManager;
+    friend struct detail::SceneBuildAccess;
+
     void OnComponentCreated(Component& c);
     void QueueStart(Component& c);
     void StartRoutineOn(Component& owner, std::shared_ptr<RoutineState> state);
@@ -132,10 +149,7 @@ class World {
     GameObject* NewObject(std::string name, Transform* parent, Scene* scene, bool constructing);
     void DestroyNow(GameObject& object);
     void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
-    std::size_t liveComponentCount() const;
-    std::size_t routineCount() const { return routines_.size(); }
 
-  private:
     // The systems of one phase, in the order of the table beside Frame (World.cpp).
     void RunSystems(FramePhase phase);
     void RunPendingStarts();

@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -28,7 +34,12 @@
 namespace engine {
 
 std::uint32_t PackColor(const Color& c) {
-    auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    // Rounded to the nearest level; NaN counts as 0. (Without lround: this runs for every pixel of
+    // every rasterised shape.)
+    auto b = [](float v) {
+        v = v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+        return static_cast<std::uint32_t>(v * 255.f + 0.5f);
+    };
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 
@@ -170,11 +181,39 @@ bool Image::SavePng(const std::string& file, std::string* error) const {
         rgba[i * 4 + 2] = p & 255;
         rgba[i * 4 + 3] = p >> 24;
     }
-    std::error_code ec;
-    const auto parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        if (error) *error = "cannot write '" + file + "'";
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &length);
+    if (!png) {
+        if (error) *error = "cannot encode a PNG for '" + file + "'";
+        return false;
+    }
+    // Every write and the close are checked: a full disc or /dev/full must not pass for a picture.
+    // The folder must exist already; none is made on the caller's behalf.
+    std::string why;
+    bool regular = false;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+    } else {
+        struct stat st {};
+        regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(length)) {
+            const ssize_t n = ::write(fd, png + done, static_cast<std::size_t>(length) - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                why = n < 0 ? std::strerror(errno) : "nothing written";
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    }
+    STBIW_FREE(png);
+    if (!why.empty()) {
+        // A cut-off picture is not left behind (a device such as /dev/full is never removed).
+        if (regular) ::unlink(file.c_str());
+        if (error) *error = "cannot write '" + file + "': " + why;
         return false;
     }
     return true;

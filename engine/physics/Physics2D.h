@@ -108,9 +108,13 @@ class Physics2D final : public System {
 
     static constexpr float kInfinity = 1e30f;
 
+  private:
+    // The components reach the physics world's internals; game code goes through the calls above.
+    friend class Collider2D;
+    friend class DistanceJoint2D;
+    friend class Rigidbody2D;
     physics_detail::Impl& impl() { return *impl_; }
 
-  private:
     void Configure(World& world);
     std::unique_ptr<physics_detail::Impl> impl_;
 };

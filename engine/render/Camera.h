@@ -66,9 +66,14 @@ class Camera : public Component, public EventCamera {
 
 // A hook on a camera that turns the camera's picture (source) into the destination, using
 // Graphics for blits and temporary render textures.
+//
+// An effect that filters in memory asks for a CPU-side source (WantsCpuSource on the camera's first
+// enabled effect): the camera then draws its renderers on an offscreen software device straight
+// into memory, so that even a windowed renderer on a graphics card reads nothing back.
 class CameraEffect : public Component {
   public:
     virtual void OnRenderImage(Graphics& graphics, RenderTexture& source, RenderTexture& destination) = 0;
+    virtual bool WantsCpuSource() const { return false; }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageFilters.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 
@@ -30,8 +31,9 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 }  // namespace
 
-RenderTexture* Graphics::GetTemporary(int width, int height) {
-    return system_.GetTemporary(std::max(1, width), std::max(1, height));
+RenderTexture* Graphics::GetTemporary(int width, int height, bool cpuSide) {
+    return cpuSide ? system_.GetTemporaryCpu(std::max(1, width), std::max(1, height))
+                   : system_.GetTemporary(std::max(1, width), std::max(1, height));
 }
 void Graphics::ReleaseTemporary(RenderTexture* texture) {
     system_.ReleaseTemporary(texture);
@@ -51,7 +53,11 @@ void Graphics::BlitOffset(RenderTexture& src, RenderTexture& dst, const Vec2& of
         Log::Error("Graphics.Blit: source and destination are the same texture");
         return;
     }
-    SDL_Texture* s = src.Target(device_);
+    if (dst.cpuSide()) {
+        Log::Error("Graphics.Blit: a CPU-side texture is written by the in-memory filters only");
+        return;
+    }
+    SDL_Texture* s = src.cpuSide() ? src.Upload(device_) : src.Target(device_);
     if (!s) return;
     SDL_Texture* target = TargetOf(dst);
     if (&dst != &system_.screen() && !target) return;
@@ -99,35 +105,76 @@ bool Graphics::WritePixels(RenderTexture& texture, const Image& image) {
     return ok;
 }
 
+const Image* Graphics::PremultipliedPixels(RenderTexture& t, Image& spare) {
+    if (t.cpuSide()) return &t.cpuPixels();
+    if (!ReadPixels(t, spare) || spare.empty()) return nullptr;
+    Premultiply(spare);
+    return &spare;
+}
+
 void Graphics::FourTapBlit(RenderTexture& src, RenderTexture& dst, float spread) {
-    Image in;
-    if (!ReadPixels(src, in) || in.empty()) return;
+    Image readBack;
+    const Image* in = PremultipliedPixels(src, readBack);
+    if (!in) return;
+    thread_local std::vector<std::uint32_t> scratch;
+    if (dst.cpuSide()) {
+        FourTapFilter(PixelView::Of(*in), dst.cpuPixels(), spread, scratch);
+        return;
+    }
     Image out(std::max(1, dst.width), std::max(1, dst.height));
-    const float sx = static_cast<float>(in.width) / out.width,
-                sy = static_cast<float>(in.height) / out.height;
-    const float off[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (const auto& o : off) {
-                const int px = std::clamp(static_cast<int>((x + 0.5f) * sx + o[0] * spread), 0, in.width - 1);
-                const int py =
-                    std::clamp(static_cast<int>((y + 0.5f) * sy + o[1] * spread), 0, in.height - 1);
-                const std::uint32_t p = in.At(px, py);
-                const float pa = (p >> 24) / 255.f;
-                r += ((p >> 16) & 255) * pa;
-                g += ((p >> 8) & 255) * pa;
-                b += (p & 255) * pa;
-                a += pa;
-            }
-            if (a <= 0) continue;
-            auto ch = [&](float v) {
-                return static_cast<std::uint32_t>(std::clamp(std::lround(v / a), 0L, 255L));
-            };
-            const std::uint32_t alpha = static_cast<std::uint32_t>(std::lround(a / 4 * 255));
-            out.At(x, y) = (alpha << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
-        }
-    WritePixels(dst, out);
+    FourTapFilter(PixelView::Of(*in), out, spread, scratch);
+    Image straight;
+    Unpremultiply(out, straight);
+    WritePixels(dst, straight);
+}
+
+void Graphics::CutOutBlit(RenderTexture& src, RenderTexture& dst, const Material& material) {
+    Image readBack;
+    const Image* coverage = PremultipliedPixels(src, readBack);
+    if (!coverage) return;
+    CutOutStyle style;
+    style.threshold = material.GetFloat("_Cutoff", style.threshold);
+    style.edge = material.GetFloat("_EdgeWidth", style.edge);
+    style.tint = material.GetColor("_Color", style.tint);
+    style.rimColor = material.GetColor("_RimColor", style.rimColor);
+    style.rimWidth = material.GetFloat("_RimWidth", style.rimWidth);
+    if (dst.cpuSide()) {
+        CutOut(*coverage, PixelCanvas::Of(dst.cpuPixels()), style, CutOutMode::Blend);
+        return;
+    }
+    SDL_Texture* target = TargetOf(dst);
+    if (&dst != &system_.screen() && !target) return;
+    device_.SetTarget(target);
+    RenderDevice::DirectPixels px;
+    if (device_.Direct(px)) {
+        const PixelCanvas canvas{px.pixels,
+                                 px.pitch,
+                                 px.originX,
+                                 px.originY,
+                                 dst.width,
+                                 dst.height,
+                                 {px.clipX0, px.clipY0, px.clipX1, px.clipY1}};
+        CutOut(*coverage, canvas, style, CutOutMode::Blend);
+        return;
+    }
+    // A target that cannot be written in memory: the surface is made in a picture of dst's size,
+    // uploaded, and blended on by the renderer (an upload, never a read-back).
+    Image& staging = system_.effectStaging();
+    if (staging.width != dst.width || staging.height != dst.height)
+        staging = Image(dst.width, dst.height);
+    else
+        std::fill(staging.pixels.begin(), staging.pixels.end(), 0u);
+    if (CutOut(*coverage, PixelCanvas::Of(staging), style, CutOutMode::Write) == 0) return;
+    SDL_Texture* surface = system_.effectUpload().Upload(device_, staging);
+    if (!surface) return;
+    SDL_SetTextureBlendMode(surface, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(device_.sdl(), surface, nullptr, nullptr);
+}
+
+bool Graphics::IsShaderSupported(std::string_view shader) {
+    static constexpr std::string_view kPrograms[] = {"Default", "Sprite", "Dissolve", "Blur/FourTap",
+                                                     "Liquid/CutOut"};
+    return std::find(std::begin(kPrograms), std::end(kPrograms), shader) != std::end(kPrograms);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Math.h"
 #include "engine/render/RenderTexture.h"
 
@@ -19,8 +21,8 @@ class Graphics {
     RenderDevice& device() const { return device_; }
 
     // A render texture of this size from the pool; hand it back with ReleaseTemporary. Its
-    // content is undefined until drawn.
-    RenderTexture* GetTemporary(int width, int height);
+    // content is undefined until drawn. `cpuSide` asks for one kept in memory (see RenderTexture).
+    RenderTexture* GetTemporary(int width, int height, bool cpuSide = false);
     void ReleaseTemporary(RenderTexture* texture);
 
     // Copies src onto dst (stretched to fit), tinted, blended as asked.
@@ -31,9 +33,21 @@ class Graphics {
     // The same, shifted by an offset in destination pixels.
     void BlitOffset(RenderTexture& src, RenderTexture& dst, const Vec2& offset, const Color& tint,
                     BlendMode mode);
-    // A cheap blur: each destination pixel is the mean of four source samples at
-    // (+-spread, +-spread) source pixels; dst may be smaller (down-sampling).
+    // A cheap blur: each destination pixel is the mean of four bilinear source samples at
+    // (+-spread, +-spread) source texels; dst may be smaller (down-sampling). Between CPU-side
+    // textures it runs wholly in memory; a device texture is read back (slow on a graphics card).
     void FourTapBlit(RenderTexture& src, RenderTexture& dst, float spread);
+    // The liquid cut-out: src (blurred coverage, usually smaller) is scaled up bilinearly onto
+    // dst, opaque in the blurred colour where its coverage exceeds the material's threshold and
+    // clear elsewhere, blended over what dst holds. Material values: "_Cutoff" threshold (0.5),
+    // "_EdgeWidth" smoothing of the edge in coverage (0.06), "_Color" tint, alpha = opacity
+    // (white), "_RimColor" mixed in just inside the edge (none), "_RimWidth" its depth in coverage
+    // (0.15). With a CPU-side src nothing is read back: the surface is written straight into an
+    // offscreen screen, or made in memory and uploaded.
+    void CutOutBlit(RenderTexture& src, RenderTexture& dst, const Material& material);
+    // Whether the effect programs of a material's "shader" exist here (the blur "Blur/FourTap",
+    // the cut-out "Liquid/CutOut", and the renderers' own).
+    static bool IsShaderSupported(std::string_view shader);
     void Clear(RenderTexture& dst, const Color& color);
 
     bool ReadPixels(RenderTexture& texture, Image& out);
@@ -41,6 +55,8 @@ class Graphics {
 
   private:
     SDL_Texture* TargetOf(RenderTexture& t);
+    // The premultiplied pixels of a texture: in place when CPU-side, else read back into `spare`.
+    const Image* PremultipliedPixels(RenderTexture& t, Image& spare);
     RenderSystem& system_;
     RenderDevice& device_;
 };

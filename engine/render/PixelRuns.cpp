@@ -82,4 +82,33 @@ void PixelRuns::Draw(const Image& source, std::uint32_t* dst, int pitch, int x, 
     }
 }
 
+void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const PixelBox& to,
+                   const PixelBox& clip) {
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    if (source.empty() || w <= 0 || h <= 0) return;
+    const int x0 = std::max(to.x0, clip.x0), x1 = std::min(to.x1, clip.x1);
+    const int y0 = std::max(to.y0, clip.y0), y1 = std::min(to.y1, clip.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Source column of each destination column: the pixel under its centre.
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[x - x0] =
+            std::min(source.width - 1, static_cast<int>((2LL * (x - to.x0) + 1) * source.width / (2LL * w)));
+    for (int y = y0; y < y1; ++y) {
+        const int sy = std::min(source.height - 1,
+                                static_cast<int>((2LL * (y - to.y0) + 1) * source.height / (2LL * h)));
+        const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t s = src[columns[x - x0]];
+            const std::uint32_t a = s >> 24;
+            if (a == 255)
+                out[x] = s;
+            else if (a != 0)
+                out[x] = Blend(s, out[x]);
+        }
+    }
+}
+
 }  // namespace engine

@@ -40,4 +40,11 @@ class PixelRuns {
     std::vector<std::uint32_t> rowStart_;  // runs of row y: [rowStart_[y], rowStart_[y + 1])
 };
 
+// Draws `source` stretched over the destination rectangle `to` (nearest pixel, as SDL's scaled
+// copy samples) onto ARGB pixels `dst`, blended as Draw blends; only pixels inside `clip` change.
+// For pictures drawn at a passing size (a shape whose size is animated), where making runs for
+// each size would cost more than it saves.
+void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const PixelBox& to,
+                   const PixelBox& clip);
+
 }  // namespace engine

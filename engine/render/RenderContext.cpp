@@ -162,6 +162,34 @@ void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affin
     }
 }
 
+void RenderContext::DrawStretched(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
+                                  const Vec4& uv, const Color& color) {
+    if (image.empty()) return;
+    const Vec2 p0 = m({local.x, local.y});
+    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    RenderDevice::DirectPixels px;
+    if (upright && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+        const PixelBox to{static_cast<int>(std::lround(std::min(p0.x, p2.x))),
+                          static_cast<int>(std::lround(std::min(p0.y, p2.y))),
+                          static_cast<int>(std::lround(std::max(p0.x, p2.x))),
+                          static_cast<int>(std::lround(std::max(p0.y, p2.y)))};
+        if (to.x1 <= 0 || to.y1 <= 0 || to.x0 >= w_ || to.y0 >= h_) return;
+        if (device_.Direct(px)) {
+            const PixelBox shifted{to.x0 + px.originX, to.y0 + px.originY, to.x1 + px.originX,
+                                   to.y1 + px.originY};
+            engine::DrawStretched(image, px.pixels, px.pitch, shifted,
+                                  {px.clipX0, px.clipY0, px.clipX1, px.clipY1});
+            return;
+        }
+    }
+    SDL_Texture* texture = pic.blended.Get(device_);
+    if (!texture) texture = pic.blended.Upload(device_, image);
+    if (texture) DrawQuad(texture, m, local, uv, color);
+}
+
 void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                                   const std::vector<int>& indices) {
     Geometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),

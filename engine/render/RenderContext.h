@@ -84,6 +84,11 @@ class RenderContext {
     // opaque white colour, the first two a map that neither turns nor mirrors the picture.
     void DrawBaked(const Image& image, BakedPicture& picture, const Affine2& toPixels, const Rect& local,
                    const Vec4& uv, const Color& color);
+    // Draws `image` stretched over `local` (a picture rasterised at a nearby size): straight into
+    // the offscreen device's pixels when the colour is opaque white and the map neither turns nor
+    // mirrors it, else as one quad.
+    void DrawStretched(const Image& image, BakedPicture& picture, const Affine2& toPixels, const Rect& local,
+                       const Vec4& uv, const Color& color);
     // A triangle list in pixels.
     void DrawTriangles(SDL_Texture* texture, const std::vector<DrawVertex>& vertices,
                        const std::vector<int>& indices);

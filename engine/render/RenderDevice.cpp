@@ -18,10 +18,15 @@ std::uint64_t g_nextGeneration = 1;
 // Offscreen: an ARGB surface with SDL's software renderer on it.
 class SoftwareRenderDevice final : public RenderDevice {
   public:
-    bool Create(int w, int h) {
+    // With `pixels` the surface draws into that memory (w x h, rows w pixels apart), which the
+    // caller keeps alive and unmoved for the device's life.
+    bool Create(int w, int h, std::uint32_t* pixels = nullptr) {
         Release();
         if (surface_) SDL_FreeSurface(surface_);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        borrowed_ = pixels != nullptr;
+        surface_ = pixels
+                       ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888)
+                       : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             Log::Error(std::string("render: cannot make an offscreen surface: ") + SDL_GetError());
             return false;
@@ -48,6 +53,10 @@ class SoftwareRenderDevice final : public RenderDevice {
             return false;
         }
         if (w == width() && h == height()) return true;
+        if (borrowed_) {
+            Log::Error("render: a device on borrowed pixels cannot change its size");
+            return false;
+        }
         return Create(w, h);
     }
 
@@ -83,6 +92,7 @@ class SoftwareRenderDevice final : public RenderDevice {
 
   private:
     SDL_Surface* surface_ = nullptr;
+    bool borrowed_ = false;
 };
 
 class WindowRenderDevice final : public RenderDevice {
@@ -175,6 +185,16 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateSoftware(int width, int height
     return d;
 }
 
+std::unique_ptr<RenderDevice> RenderDevice::CreateSoftwareOn(std::uint32_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) {
+        Log::Error("render: an offscreen device needs pixels of a positive size");
+        return nullptr;
+    }
+    auto d = std::make_unique<SoftwareRenderDevice>();
+    if (!d->Create(width, height, pixels)) return nullptr;
+    return d;
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) {
     if (!window) {
         Log::Error("render: no window to draw in");
@@ -203,6 +223,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
 
 void RenderDevice::SetTarget(SDL_Texture* target) {
     if (renderer_ && SDL_GetRenderTarget(renderer_) != target) SDL_SetRenderTarget(renderer_, target);
+}
+
+void RenderDevice::Flush() {
+    if (renderer_) SDL_RenderFlush(renderer_);
 }
 
 void RenderDevice::Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {

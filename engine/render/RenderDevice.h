@@ -30,6 +30,9 @@ class RenderDevice {
 
     // The offscreen backend: works with no window and no video driver.
     static std::unique_ptr<RenderDevice> CreateSoftware(int width, int height);
+    // The same drawing into memory the caller owns (ARGB8888, rows `width` pixels apart), which
+    // must outlive the device and never move; its size is fixed.
+    static std::unique_ptr<RenderDevice> CreateSoftwareOn(std::uint32_t* pixels, int width, int height);
     // A renderer on a window the caller made (and keeps owning).
     static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window);
     // Makes a window of its own (owned by the device) and a renderer on it; nullptr (error
@@ -50,6 +53,8 @@ class RenderDevice {
 
     // nullptr draws to the back buffer.
     void SetTarget(SDL_Texture* target);
+    // Makes the drawing queued so far land in the target (before its pixels are used in memory).
+    void Flush();
     // Fills the whole current target with the colour, as SDL_RenderClear does (clip and viewport
     // do not apply).
     void Clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);

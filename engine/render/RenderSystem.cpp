@@ -49,6 +49,9 @@ RenderSystem::RenderSystem() : screen_(0, 0) {}
 RenderSystem::~RenderSystem() {
     // Device textures go with the device; drop the handles first so none outlives it.
     temps_.clear();
+    effectUpload_.Reset();
+    canvasDevice_.reset();  // before the memory it draws into
+    canvas_.reset();
     for (auto& t : softCircles_)
         t.Reset();
     softEdge_.Reset();
@@ -179,13 +182,33 @@ SDL_Texture* RenderSystem::SoftEdge(RenderDevice& device) {
 
 RenderTexture* RenderSystem::GetTemporary(int width, int height) {
     for (auto& t : temps_)
-        if (!t.inUse && t.texture->width == width && t.texture->height == height) {
+        if (!t.inUse && !t.texture->cpuSide() && t.texture->width == width && t.texture->height == height) {
             t.inUse = true;
             t.idleFrames = 0;
             return t.texture.get();
         }
     temps_.push_back({std::make_unique<RenderTexture>(width, height), true, 0});
     return temps_.back().texture.get();
+}
+
+RenderTexture* RenderSystem::GetTemporaryCpu(int width, int height) {
+    for (auto& t : temps_)
+        if (!t.inUse && t.texture->cpuSide() && t.texture->width == width && t.texture->height == height) {
+            t.inUse = true;
+            t.idleFrames = 0;
+            return t.texture.get();
+        }
+    temps_.push_back({std::make_unique<RenderTexture>(width, height, true), true, 0});
+    return temps_.back().texture.get();
+}
+
+RenderTexture& RenderSystem::CpuCanvas(int width, int height) {
+    if (!canvas_ || !canvasDevice_ || canvas_->width != width || canvas_->height != height) {
+        canvasDevice_.reset();
+        canvas_ = std::make_unique<RenderTexture>(width, height, true);
+        canvasDevice_ = RenderDevice::CreateSoftwareOn(canvas_->cpuPixels().pixels.data(), width, height);
+    }
+    return *canvas_;
 }
 
 void RenderSystem::ReleaseTemporary(RenderTexture* tex) {
@@ -270,22 +293,36 @@ void RenderSystem::DrawCamera(World& world, Camera& cam) {
     if (effects.empty()) {
         SDL_Texture* target = &final == &screen_ ? nullptr : final.Target(d);
         if (&final != &screen_ && !target) return;
-        DrawRenderers(world, cam, target, w, h);
+        DrawRenderers(world, cam, d, target, w, h);
         return;
     }
-    RenderTexture* src = GetTemporary(w, h);
-    DrawRenderers(world, cam, src->Target(d), w, h);
+    RenderTexture* src = nullptr;
+    bool srcIsCanvas = false;
+    if (effects.front()->WantsCpuSource()) {
+        RenderTexture& canvas = CpuCanvas(w, h);
+        if (canvasDevice_) {
+            DrawRenderers(world, cam, *canvasDevice_, nullptr, w, h);
+            canvasDevice_->Flush();
+            src = &canvas;
+            srcIsCanvas = true;
+        }
+    }
+    if (!src) {
+        src = GetTemporary(w, h);
+        DrawRenderers(world, cam, d, src->Target(d), w, h);
+    }
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const bool last = i + 1 == effects.size();
         RenderTexture* dst = last ? &final : GetTemporary(w, h);
         effects[i]->OnRenderImage(g, *src, *dst);
-        ReleaseTemporary(src);
+        if (!srcIsCanvas) ReleaseTemporary(src);
+        srcIsCanvas = false;
         src = dst;
     }
 }
 
-void RenderSystem::DrawRenderers(World& world, Camera& cam, SDL_Texture* target, int w, int h) {
-    RenderDevice& d = *device_;
+void RenderSystem::DrawRenderers(World& world, Camera& cam, RenderDevice& d, SDL_Texture* target, int w,
+                                 int h) {
     d.SetTarget(target);
     if (cam.clearFlags == CameraClear::SolidColor) {
         const Color& c = cam.backgroundColor;

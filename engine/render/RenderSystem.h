@@ -72,8 +72,14 @@ class RenderSystem : public System {
     // Temporary render textures for camera effects.
     RenderTexture* GetTemporary(int width, int height);
     void ReleaseTemporary(RenderTexture* t);
+    // A CPU-side temporary (see RenderTexture); its pixels are undefined until drawn.
+    RenderTexture* GetTemporaryCpu(int width, int height);
     // The screen as a render texture (only ever a destination).
     RenderTexture& screen() { return screen_; }
+    // A device texture and picture of the screen's size that effects fill in memory and upload
+    // (their last step on a renderer whose target cannot be written directly).
+    GpuTexture& effectUpload() { return effectUpload_; }
+    Image& effectStaging() { return effectStaging_; }
 
     // Counters of the last rendered frame.
     int drawnLastFrame() const { return drawn_; }
@@ -82,7 +88,11 @@ class RenderSystem : public System {
     void ReadSettings(World& world);
     void DrawCameras(World& world);
     void DrawCamera(World& world, Camera& camera);
-    void DrawRenderers(World& world, Camera& camera, SDL_Texture* target, int width, int height);
+    void DrawRenderers(World& world, Camera& camera, RenderDevice& device, SDL_Texture* target, int width,
+                       int height);
+    // The in-memory picture (and the software device drawing into it) of cameras whose effect
+    // wants a CPU-side source; re-made when the size changes.
+    RenderTexture& CpuCanvas(int width, int height);
 
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;
@@ -106,6 +116,10 @@ class RenderSystem : public System {
         int idleFrames = 0;
     };
     std::vector<Temp> temps_;
+    std::unique_ptr<RenderTexture> canvas_;
+    std::unique_ptr<RenderDevice> canvasDevice_;
+    GpuTexture effectUpload_;
+    Image effectStaging_;
     RenderTexture screen_;
     int drawn_ = 0;
 

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageFilters.h"
 
 namespace engine {
 
@@ -31,6 +34,18 @@ bool RenderTexture::WritePixels(RenderDevice& device, const Image& image) {
         return false;
     }
     return true;
+}
+
+Image& RenderTexture::cpuPixels() {
+    if (cpu_.width != width || cpu_.height != height) cpu_ = Image(std::max(width, 0), std::max(height, 0));
+    return cpu_;
+}
+
+SDL_Texture* RenderTexture::Upload(RenderDevice& device) {
+    const Image& src = cpuPixels();
+    if (src.empty()) return nullptr;
+    Unpremultiply(src, straight_);
+    return gpu_.Upload(device, straight_);
 }
 
 }  // namespace engine

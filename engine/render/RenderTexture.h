@@ -8,10 +8,14 @@ namespace engine {
 // A picture that cameras draw into and effects read from. As a data asset file:
 // {"type": "RenderTexture", "width": 512, "height": 512}. The device target is made on first use
 // and re-made after a size change.
+//
+// A CPU-side texture (camera effects that filter in memory) keeps its picture in `cpuPixels()`,
+// premultiplied, and is never a device target: nothing is read back from the graphics card for it.
+// Used as a blit source it is uploaded.
 class RenderTexture : public DataAsset {
   public:
     RenderTexture() = default;
-    RenderTexture(int w, int h) : width(w), height(h) {}
+    RenderTexture(int w, int h, bool cpuSide = false) : width(w), height(h), cpuSide_(cpuSide) {}
     static std::shared_ptr<RenderTexture> Create(int w, int h) {
         return std::make_shared<RenderTexture>(w, h);
     }
@@ -36,8 +40,18 @@ class RenderTexture : public DataAsset {
     bool WritePixels(RenderDevice& device, const Image& image);
     void Release() { gpu_.Reset(); }
 
+    bool cpuSide() const { return cpuSide_; }
+    // The in-memory picture of a CPU-side texture, sized to width x height (contents undefined
+    // after a size change).
+    Image& cpuPixels();
+    // A device texture holding the CPU-side picture (straight alpha), for blits onto the device.
+    SDL_Texture* Upload(RenderDevice& device);
+
   private:
     GpuTexture gpu_;
+    bool cpuSide_ = false;
+    Image cpu_;
+    Image straight_;
 };
 using RenderTextureRef = std::shared_ptr<RenderTexture>;
 

@@ -86,16 +86,25 @@ SDL_Texture* Renderer::DissolvedTexture(RenderDevice& device, const Image& sourc
         d.amount = amount;
         d.material = mat;
         d.materialVersion = mat ? mat->version() : 0;
-        d.image = source;
         TextureRef noise = mat ? mat->GetTexture("_DissolveTex") : nullptr;
+        const std::uint64_t noiseVersion = noise ? noise->version() : 0;
+        if (d.fieldWidth != source.width || d.fieldHeight != source.height || d.fieldNoise != noise ||
+            d.fieldNoiseVersion != noiseVersion) {
+            d.field = DissolveField(source.width, source.height, noise ? &noise->image() : nullptr);
+            d.fieldWidth = source.width;
+            d.fieldHeight = source.height;
+            d.fieldNoise = noise;
+            d.fieldNoiseVersion = noiseVersion;
+        }
         const bool edge = mat && mat->HasColor("_EdgeColor");
-        ApplyDissolve(d.image, amount, noise ? &noise->image() : nullptr, edge,
-                      mat ? mat->GetColor("_EdgeColor") : Color());
+        DissolveInto(source, d.field, amount, edge, mat ? mat->GetColor("_EdgeColor") : Color(), d.image);
         d.empty = amount >= 1;
-        d.gpu.Reset();
+        // The device copy is updated in place on the next upload (same size).
+        d.uploaded = false;
     }
     if (d.empty) return nullptr;
-    if (SDL_Texture* t = d.gpu.Get(device)) return t;
+    if (SDL_Texture* t = d.gpu.Get(device); t && d.uploaded) return t;
+    d.uploaded = true;
     return d.gpu.Upload(device, d.image);
 }
 

@@ -67,7 +67,8 @@ class Renderer : public Component, public Tintable {
     void OnDisable() override;
 
     // The dissolved copy of `source` for the current amount (re-made only when the amount, the
-    // source or the material changes). nullptr when nothing is left to draw.
+    // source or the material changes; the noise of each pixel is kept while the size and the noise
+    // picture stay). nullptr when nothing is left to draw.
     SDL_Texture* DissolvedTexture(RenderDevice& device, const Image& source, std::uint64_t sourceKey);
 
   private:
@@ -83,8 +84,13 @@ class Renderer : public Component, public Tintable {
         const Material* material = nullptr;
         float amount = -1;
         bool empty = false;
+        bool uploaded = false;
         GpuTexture gpu;
         Image image;
+        std::vector<float> field;
+        int fieldWidth = 0, fieldHeight = 0;
+        TextureRef fieldNoise;
+        std::uint64_t fieldNoiseVersion = 0;
     } dissolve_;
 };
 

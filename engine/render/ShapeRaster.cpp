@@ -87,6 +87,165 @@ float ShapeStyle::Distance(const Vec2& p) const {
     return 1e9f;
 }
 
+namespace {
+// Colours of a shape's pixels from their distance to its outer edge.
+class Shader {
+  public:
+    Shader(const ShapeStyle& s, const Rect& bounds, float edge) : s_(s), edge_(edge) {
+        const float angle = glm::radians(s.gradientAngle);
+        gdir_ = Vec2(std::cos(angle), std::sin(angle));
+        // The gradient runs across the projection of the bounds on its direction.
+        const Rect& b = bounds;
+        e0_ = std::min(b.x * gdir_.x, (b.x + b.width) * gdir_.x) +
+              std::min(b.y * gdir_.y, (b.y + b.height) * gdir_.y);
+        const float e1 = std::max(b.x * gdir_.x, (b.x + b.width) * gdir_.x) +
+                         std::max(b.y * gdir_.y, (b.y + b.height) * gdir_.y);
+        gspan_ = std::max(e1 - e0_, 1e-6f);
+        // Pixels deep inside take the fill colour as it is: packed once, or once per step of the
+        // gradient (1/1024 of its span, far below one colour level).
+        if (s.filled) {
+            if (s.gradient)
+                for (int i = 0; i < kSteps; ++i)
+                    inside_[i] = PackColor(Fill(static_cast<float>(i) / (kSteps - 1)));
+            else
+                inside_[0] = PackColor(s.fillColor);
+        }
+    }
+
+    // How far inside a pixel must lie to be wholly inside the outline (distances are negative there).
+    float Depth() const { return (s_.outlineWidth > 0 ? s_.outlineWidth : 0.f) + edge_ * 0.5f; }
+    // How far outside a pixel may lie and still be touched.
+    float Reach() const { return edge_ * 0.5f; }
+
+    std::uint32_t Inside(const Vec2& p) const {
+        if (!s_.filled) return 0;
+        if (!s_.gradient) return inside_[0];
+        return inside_[static_cast<int>(GradientAt(p) * (kSteps - 1) + 0.5f)];
+    }
+
+    std::uint32_t At(const Vec2& p, float d) const {
+        const float outer = Clamp01(0.5f - d / edge_);
+        if (outer <= 0) return 0;
+        float inner = s_.outlineWidth > 0 ? Clamp01(0.5f - (d + s_.outlineWidth) / edge_) : outer;
+        if (!s_.filled) inner = 0;
+        const Color fill = s_.gradient ? Fill(GradientAt(p)) : s_.fillColor;
+        // Premultiplied mix of the fill (inside the outline) and the outline ring.
+        const float ringCov = s_.outlineWidth > 0 ? std::max(outer - inner, 0.f) : 0.f;
+        const Color& oc = s_.outlineColor;
+        const float fa = fill.a * inner, oa = oc.a * ringCov;
+        const float a = fa + oa;
+        if (a <= 0) return 0;
+        return PackColor(Color((fill.r * fa + oc.r * oa) / a, (fill.g * fa + oc.g * oa) / a,
+                               (fill.b * fa + oc.b * oa) / a, std::min(a, 1.f)));
+    }
+
+  private:
+    static constexpr int kSteps = 1024;
+    float GradientAt(const Vec2& p) const { return Clamp01((glm::dot(p, gdir_) - e0_) / gspan_); }
+    Color Fill(float t) const { return s_.gradient ? Lerp(s_.fillColor, s_.gradientColor, t) : s_.fillColor; }
+
+    const ShapeStyle& s_;
+    float edge_;
+    Vec2 gdir_;
+    float e0_ = 0, gspan_ = 1;
+    std::uint32_t inside_[kSteps] = {};
+};
+
+// Every shape but the polygon, in tiles: distances change by at most the distance moved, so a tile
+// whose centre lies deep inside or far outside is filled or skipped whole, and only tiles along
+// the edge are shaded pixel by pixel.
+void BakeTiles(const ShapeStyle& s, const Shader& shade, const Rect& area, float pixelX, float pixelY,
+               Image& img) {
+    constexpr int kTile = 8;
+    const float reach = 0.5f * std::hypot(kTile * pixelX, kTile * pixelY);
+    auto centre = [&](float x, float y) {
+        return Vec2(area.x + x * pixelX, area.y + area.height - y * pixelY);
+    };
+    for (int ty = 0; ty < img.height; ty += kTile)
+        for (int tx = 0; tx < img.width; tx += kTile) {
+            const int x1 = std::min(tx + kTile, img.width), y1 = std::min(ty + kTile, img.height);
+            const float d = s.Distance(centre(tx + kTile * 0.5f, ty + kTile * 0.5f));
+            if (d - reach >= shade.Reach()) continue;
+            const bool inside = d + reach <= -shade.Depth();
+            for (int y = ty; y < y1; ++y)
+                for (int x = tx; x < x1; ++x) {
+                    const Vec2 p = centre(x + 0.5f, y + 0.5f);
+                    img.At(x, y) = inside ? shade.Inside(p) : shade.At(p, s.Distance(p));
+                }
+        }
+}
+
+// Polygons row by row, at a cost that grows with the points times the rows: a pixel is inside by
+// the crossings of its row (even-odd), and its distance to the edge is needed only near an edge,
+// so each edge updates the nearest distance of the pixels within reach of it, row by row.
+void BakePolygon(const ShapeStyle& s, const Shader& shade, const Rect& area, float pixelX, float pixelY,
+                 Image& img) {
+    const std::vector<Vec2>& v = s.points;
+    const std::size_t n = v.size();
+    if (n < 3) return;
+    const float reach = std::max(shade.Reach(), shade.Depth()) + std::max(pixelX, pixelY);
+    const int w = img.width, h = img.height;
+    auto rowY = [&](int y) { return area.y + area.height - (y + 0.5f) * pixelY; };
+    auto rowOf = [&](float ly) { return (area.y + area.height - ly) / pixelY - 0.5f; };
+    // Edges by the first row they come within reach of.
+    std::vector<std::vector<std::uint32_t>> starts(h);
+    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        const float top = std::max(v[i].y, v[j].y) + reach, bottom = std::min(v[i].y, v[j].y) - reach;
+        const int first = std::max(0, static_cast<int>(std::floor(rowOf(top))));
+        if (first < h && rowOf(bottom) >= 0) starts[first].push_back(static_cast<std::uint32_t>(i));
+    }
+    std::vector<std::uint32_t> live;
+    std::vector<float> nearest(w), crossings;
+    for (int y = 0; y < h; ++y) {
+        const float ly = rowY(y);
+        live.insert(live.end(), starts[y].begin(), starts[y].end());
+        std::fill(nearest.begin(), nearest.end(), std::numeric_limits<float>::infinity());
+        crossings.clear();
+        std::size_t kept = 0;
+        for (std::uint32_t i : live) {
+            const Vec2 a = v[i], b = v[i == 0 ? n - 1 : i - 1];
+            if (std::min(a.y, b.y) - reach > ly) continue;  // wholly above: done with it
+            live[kept++] = i;
+            if ((a.y <= ly) != (b.y <= ly)) crossings.push_back(a.x + (ly - a.y) * (b.x - a.x) / (b.y - a.y));
+            // Columns whose pixels may lie within reach of the segment on this row.
+            const Vec2 e = b - a;
+            float xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x);
+            if (std::fabs(e.y) > 1e-12f) {
+                const float t0 = Clamp01((ly - reach - a.y) / e.y), t1 = Clamp01((ly + reach - a.y) / e.y);
+                xlo = std::min(a.x + e.x * t0, a.x + e.x * t1);
+                xhi = std::max(a.x + e.x * t0, a.x + e.x * t1);
+            }
+            const int c0 = std::max(0, static_cast<int>(std::floor((xlo - reach - area.x) / pixelX)));
+            const int c1 = std::min(w - 1, static_cast<int>(std::ceil((xhi + reach - area.x) / pixelX)));
+            const float ee = std::max(glm::dot(e, e), 1e-12f);
+            for (int x = c0; x <= c1; ++x) {
+                const Vec2 p(area.x + (x + 0.5f) * pixelX, ly);
+                const Vec2 q = p - a;
+                const Vec2 off = q - e * Clamp01(glm::dot(q, e) / ee);
+                nearest[x] = std::min(nearest[x], glm::dot(off, off));
+            }
+        }
+        live.resize(kept);
+        std::sort(crossings.begin(), crossings.end());
+        std::size_t next = 0;
+        bool inside = false;
+        for (int x = 0; x < w; ++x) {
+            const Vec2 p(area.x + (x + 0.5f) * pixelX, ly);
+            while (next < crossings.size() && crossings[next] <= p.x) {
+                inside = !inside;
+                ++next;
+            }
+            if (nearest[x] == std::numeric_limits<float>::infinity()) {
+                if (inside) img.At(x, y) = shade.Inside(p);
+                continue;
+            }
+            const float d = std::sqrt(nearest[x]);
+            img.At(x, y) = shade.At(p, inside ? -d : d);
+        }
+    }
+}
+}  // namespace
+
 Image BakeShape(const ShapeStyle& s, Vec2 ppu, Rect& area) {
     const Rect b = s.Bounds();
     const float pixelX = 1.f / ppu.x, pixelY = 1.f / ppu.y;
@@ -99,40 +258,11 @@ Image BakeShape(const ShapeStyle& s, Vec2 ppu, Rect& area) {
     area.width = w * pixelX;
     area.height = h * pixelY;
     Image img(w, h);
-
-    float angle = glm::radians(s.gradientAngle);
-    const Vec2 gdir(std::cos(angle), std::sin(angle));
-    // Gradient runs across the projection of the bounds on its direction.
-    const float e0 =
-        std::min(b.x * gdir.x, (b.x + b.width) * gdir.x) + std::min(b.y * gdir.y, (b.y + b.height) * gdir.y);
-    const float e1 =
-        std::max(b.x * gdir.x, (b.x + b.width) * gdir.x) + std::max(b.y * gdir.y, (b.y + b.height) * gdir.y);
-    const float gspan = std::max(e1 - e0, 1e-6f);
-
-    for (int y = 0; y < h; ++y) {
-        // Row 0 is the top of the picture: the largest local y.
-        const float ly = area.y + area.height - (y + 0.5f) * pixelY;
-        for (int x = 0; x < w; ++x) {
-            const Vec2 p(area.x + (x + 0.5f) * pixelX, ly);
-            const float d = s.Distance(p);
-            const float outer = Clamp01(0.5f - d / edge);
-            if (outer <= 0) continue;
-            float inner = s.outlineWidth > 0 ? Clamp01(0.5f - (d + s.outlineWidth) / edge) : outer;
-            if (!s.filled) inner = 0;
-            Color fill = s.fillColor;
-            if (s.gradient)
-                fill = Lerp(s.fillColor, s.gradientColor, Clamp01((glm::dot(p, gdir) - e0) / gspan));
-            // Premultiplied mix of the fill (inside the outline) and the outline ring.
-            const float ringCov = s.outlineWidth > 0 ? std::max(outer - inner, 0.f) : 0.f;
-            const float fa = fill.a * inner, oa = s.outlineColor.a * ringCov;
-            const float a = fa + oa;
-            if (a <= 0) continue;
-            const Color c((fill.r * fa + s.outlineColor.r * oa) / a,
-                          (fill.g * fa + s.outlineColor.g * oa) / a,
-                          (fill.b * fa + s.outlineColor.b * oa) / a, std::min(a, 1.f));
-            img.At(x, y) = PackColor(c);
-        }
-    }
+    const Shader shade(s, b, edge);
+    if (s.kind == ShapeKind::Polygon)
+        BakePolygon(s, shade, area, pixelX, pixelY, img);
+    else
+        BakeTiles(s, shade, area, pixelX, pixelY, img);
     return img;
 }
 
@@ -257,19 +387,12 @@ float DissolveNoise(float u, float v) {
     return Clamp01((n - 0.2f) / 0.6f);
 }
 
-void ApplyDissolve(Image& img, float amount, const Image* noise, bool edge, const Color& edgeColor) {
-    if (amount <= 0 || img.empty()) return;
-    if (amount >= 1) {
-        std::fill(img.pixels.begin(), img.pixels.end(), 0u);
-        return;
-    }
-    constexpr float kBand = 0.08f;
+std::vector<float> DissolveField(int width, int height, const Image* noise) {
+    std::vector<float> field(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0));
     const bool useTex = noise && !noise->empty();
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            std::uint32_t& px = img.At(x, y);
-            if ((px >> 24) == 0) continue;
-            const float u = (x + 0.5f) / img.width, v = (y + 0.5f) / img.height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (x + 0.5f) / width, v = (y + 0.5f) / height;
             float n;
             if (useTex) {
                 // Bilinear, so a small noise picture stretched over a big shape stays smooth.
@@ -287,17 +410,48 @@ void ApplyDissolve(Image& img, float amount, const Image* noise, bool edge, cons
             } else {
                 n = DissolveNoise(u, v);
             }
-            // Noise exactly 1 would survive amount < 1 only; keep the ends exact as documented.
-            if (n < amount) {
-                px = 0;
-            } else if (edge && n < amount + kBand) {
-                Color c = UnpackColor(px);
-                const float t = 1.f - (n - amount) / kBand;
-                c = Color(c.r + (edgeColor.r - c.r) * t, c.g + (edgeColor.g - c.g) * t,
-                          c.b + (edgeColor.b - c.b) * t, c.a);
-                px = PackColor(c);
-            }
+            field[static_cast<std::size_t>(y) * width + x] = n;
         }
+    return field;
+}
+
+void DissolveInto(const Image& source, const std::vector<float>& field, float amount, bool edge,
+                  const Color& edgeColor, Image& out) {
+    if (out.width != source.width || out.height != source.height) out = Image(source.width, source.height);
+    if (amount <= 0 || source.empty()) {
+        out.pixels = source.pixels;
+        return;
+    }
+    if (amount >= 1 || field.size() != source.pixels.size()) {
+        std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+        return;
+    }
+    constexpr float kBand = 0.08f;
+    const float bandTop = edge ? amount + kBand : amount;
+    // The edge colour is mixed in with integer weights (0..256): a band pixel costs a few
+    // multiplications, not a round trip through floats.
+    const std::uint32_t edgeArgb = PackColor(edgeColor);
+    const std::uint32_t er = (edgeArgb >> 16) & 255, eg = (edgeArgb >> 8) & 255, eb = edgeArgb & 255;
+    const std::size_t n = source.pixels.size();
+    const std::uint32_t* src = source.pixels.data();
+    std::uint32_t* dst = out.pixels.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t px = src[i];
+        const float v = field[i];
+        // Noise exactly 1 would survive amount < 1 only; keep the ends exact as documented.
+        if ((px >> 24) == 0 || v < amount) {
+            dst[i] = 0;
+        } else if (v >= bandTop) {
+            dst[i] = px;
+        } else {
+            const auto t = static_cast<std::uint32_t>((1.f - (v - amount) / kBand) * 256.f + 0.5f);
+            const std::uint32_t k = 256 - t;
+            const std::uint32_t r = (((px >> 16) & 255) * k + er * t) >> 8;
+            const std::uint32_t g = (((px >> 8) & 255) * k + eg * t) >> 8;
+            const std::uint32_t b = ((px & 255) * k + eb * t) >> 8;
+            dst[i] = (px & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
 }
 
 }  // namespace engine

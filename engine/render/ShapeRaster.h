@@ -59,11 +59,17 @@ struct BlitPiece {
 // plain rectangle gets one band and a disc a few. An empty list: nothing to draw.
 std::vector<BlitPiece> SplitForBlit(const Image& image);
 
-// Alpha cut of a dissolve: pixels whose noise value lies below `amount` vanish; a narrow band
-// above it takes `edgeColor` when `edge` is set. amount <= 0 leaves the image whole, >= 1 clears it.
-// Noise comes from the red channel of `noise` (stretched over the image) or a built-in value noise.
-void ApplyDissolve(Image& image, float amount, const Image* noise, bool edge, const Color& edgeColor);
 // The built-in noise in 0..1 at texture coordinates (u, v).
 float DissolveNoise(float u, float v);
+
+// Dissolve in two parts. The noise value of every pixel of a width x height picture (row by row)
+// depends on the size and the noise only: from the red channel of `noise` (stretched over the
+// picture) or a built-in value noise. A dissolve whose amount changes every frame makes it once.
+std::vector<float> DissolveField(int width, int height, const Image* noise);
+// The alpha cut of `source` into `out` (resized to match) with a field made for its size: pixels
+// whose noise value lies below `amount` vanish; a narrow band above it takes `edgeColor` when `edge`
+// is set. amount <= 0 leaves the picture whole, >= 1 clears it.
+void DissolveInto(const Image& source, const std::vector<float>& field, float amount, bool edge,
+                  const Color& edgeColor, Image& out);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapePicture.h"
 #include "engine/render/ShapeRaster.h"
 
 namespace engine {
@@ -10,10 +11,11 @@ namespace engine {
 // gradient, outline and soft edge. The shape is rasterised once into a texture at the pixel size
 // it appears at and then drawn as one quad (1:1, the cheap case for the software backend); it is
 // rasterised again only when its look or its on-screen size changes. While the size keeps changing
-// (a pulse, a zoom) it is rasterised at quarter-octave steps and scaled, and once the size has held
-// still for a moment it is rasterised at its exact size again. Tint and dissolve never re-rasterise.
-// A material with "_HColor" paints the shape instead of tinting it: fill times its "_Color", the
-// gradient's far end (the highlight; the fill colour when there is no gradient) times "_HColor".
+// (its own size animated, a pulse, a zoom) it is drawn from stretched quarter-octave pictures, and
+// once the size has held still for a moment it is rasterised at its exact size again (see
+// ShapePicture). Tint and dissolve never re-rasterise. A material with "_HColor" paints the shape
+// instead of tinting it: fill times its "_Color", the gradient's far end (the highlight; the fill
+// colour when there is no gradient) times "_HColor".
 class ShapeRenderer : public Renderer {
   public:
     ShapeStyle style;
@@ -37,21 +39,13 @@ class ShapeRenderer : public Renderer {
 
     void Draw(RenderContext& ctx) override;
     // How many times the shape was rasterised (tests, benchmarks).
-    int bakeCount() const { return bakes_; }
+    int bakeCount() const { return picture_.bakeCount(); }
     // The shape as drawn, with the materials' colours applied; `tint` receives what is left to
     // multiply the picture by.
     ShapeStyle EffectiveStyle(Color& tint) const;
 
   private:
-    ShapeStyle baked_;
-    Vec2 bakedScale_{0};
-    Vec2 lastScale_{0};
-    int unsettledDraws_ = 0;
-    Rect area_;
-    Image image_;
-    BakedPicture picture_;
-    std::uint64_t bakeKey_ = 0;
-    int bakes_ = 0;
+    ShapePicture picture_;
 };
 
 }  // namespace engine

@@ -10,10 +10,6 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(UiShape, "UiShape");
 
-namespace {
-constexpr int kMaxTexture = 2048;
-}
-
 ShapeStyle UiShape::Style(const Rect& r) const {
     ShapeStyle s;
     s.kind = shape;
@@ -37,11 +33,8 @@ void UiShape::Draw(UiDrawArgs& args) {
     if (col.a <= 0 || r.width <= 0 || r.height <= 0) return;
     const Affine2 m =
         node.toScreen * Affine2::Translate(r.x + r.width * 0.5f + offset.x, r.y + r.height * 0.5f + offset.y);
-    Vec2 scale(m.ScaleX(), m.ScaleY());
+    const Vec2 scale(m.ScaleX(), m.ScaleY());
     if (scale.x <= 1e-4f || scale.y <= 1e-4f) return;
-    const float margin = 2 * softness;
-    scale.x = std::min(scale.x, (kMaxTexture - 8) / std::max(r.width + margin, 1e-4f));
-    scale.y = std::min(scale.y, (kMaxTexture - 8) / std::max(r.height + margin, 1e-4f));
     ShapeStyle style = Style(r);
     // Gradient colours are baked; a white fill with a gradient to gradientColor would lose the
     // fill colour, so the gradient's start is baked in the fill colour and the tint is its alpha.
@@ -50,17 +43,16 @@ void UiShape::Draw(UiDrawArgs& args) {
         style.fillColor = Color(color.r, color.g, color.b, 1);
         tint = Color(stateTint.r, stateTint.g, stateTint.b, col.a);
     }
-    if (bakes_ == 0 || scale != bakedScale_ || !(style == baked_)) {
-        image_ = BakeShape(style, scale, area_);
-        baked_ = style;
-        bakedScale_ = scale;
-        gpu_.Reset();
-        ++bakes_;
+    const ShapePicture::View pic = picture_.Get(style, scale);
+    const Affine2 toPx = m * pic.toShape;
+    const Vec4 uv{0, 1, 1, 0};
+    if (!pic.exact) {
+        args.ctx.DrawStretched(*pic.image, *pic.picture, toPx, pic.area, uv, tint);
+        return;
     }
-    SDL_Texture* tex = gpu_.Get(args.ctx.device());
-    if (!tex) tex = gpu_.Upload(args.ctx.device(), image_);
-    args.ctx.DrawQuad(tex, m, area_, {0, 1, 1, 0}, tint,
-                      m.AxisAligned() && scale == Vec2(m.ScaleX(), m.ScaleY()));
+    SDL_Texture* tex = pic.picture->blended.Get(args.ctx.device());
+    if (!tex) tex = pic.picture->blended.Upload(args.ctx.device(), *pic.image);
+    args.ctx.DrawQuad(tex, toPx, pic.area, uv, tint, toPx.AxisAligned());
 }
 
 bool UiShape::HitsAt(const Vec2& p, const UiNode& node) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ShapePicture.h"
 #include "engine/render/ShapeRaster.h"
 #include "engine/ui/Graphic.h"
 
@@ -9,7 +10,8 @@ namespace engine {
 // A vector shape filling the object's rectangle: rounded panels, pills, discs, gradients,
 // outlines and soft shadows (softness widens the edge fall-off; `offset` shifts the shape, in
 // canvas units, for drop shadows). It is rasterised at the pixel size it appears at, so edges stay
-// crisp at every screen size, and again only when its look or on-screen size changes. Sizes
+// crisp at every screen size, and again only when its look or on-screen size changes (while that
+// keeps changing, from stretched quarter-octave pictures: see ShapePicture). Sizes
 // (cornerRadius, outlineWidth, softness) are canvas units.
 class UiShape : public Graphic {
   public:
@@ -39,16 +41,11 @@ class UiShape : public Graphic {
 
     void Draw(UiDrawArgs& args) override;
     bool HitsAt(const Vec2& layoutPoint, const UiNode& node) const override;
-    int bakeCount() const { return bakes_; }
+    int bakeCount() const { return picture_.bakeCount(); }
 
   private:
     ShapeStyle Style(const Rect& r) const;
-    ShapeStyle baked_;
-    Vec2 bakedScale_{0};
-    Rect area_;
-    Image image_;
-    GpuTexture gpu_;
-    int bakes_ = 0;
+    ShapePicture picture_;
 };
 
 }  // namespace engine

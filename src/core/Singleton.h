@@ -15,6 +15,8 @@ class Singleton {
     }
     // Whether Instance() has been called yet (for code that must not create T as a side effect).
     static bool Exists() { return _instance != nullptr; }
+    // Ends the instance; the next Instance() makes a new one (a fresh run in tests).
+    static void DestroyInstance() { _instance.reset(); }
 
   protected:
     Singleton() = default;

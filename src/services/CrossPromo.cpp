@@ -97,6 +97,9 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::shared_ptr<GameInfo> game
         data.response = cpResponses[i];
         cpData.push_back(std::move(data));
         if (cpResponses[i].imageLink.empty()) {
+            // A picture left in this slot by an earlier list belongs to another game.
+            std::error_code ec;
+            fs::remove(PictureFile(static_cast<int>(i)), ec);
             co_await engine::NextFrame{};
             continue;
         }
@@ -104,7 +107,14 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::shared_ptr<GameInfo> game
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }
-    if (!cpData.empty()) PreloadingImage(0);
+    // The first campaign whose picture arrived (the first of all when it has one): a list whose
+    // head has no picture would otherwise never load any, and show nothing but the default.
+    for (std::size_t i = 0; i < cpData.size(); ++i) {
+        std::error_code ec;
+        if (!fs::exists(PictureFile(static_cast<int>(i)), ec)) continue;
+        PreloadingImage(static_cast<int>(i));
+        break;
+    }
 }
 
 engine::Routine CrossPromo::DownloadingPromoAsset(std::string url, int index) {

@@ -61,7 +61,7 @@ class DeviceInfo : public Utilities::Singleton<DeviceInfo> {
     static std::string MachineDeviceId();
 
   private:
-    std::string platform;
+    std::string platform = PLATFORM;
     std::string advertisingID;
     std::string developerDeviceID;
     std::int32_t limitedAdTrackingInteger = 0;

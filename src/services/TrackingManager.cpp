@@ -24,8 +24,14 @@ void TrackingManager::OnCreate() {
     GenerateUID();
 }
 
+namespace {
+DateTime ClockNow(const std::function<DateTime()>& clock) {
+    return clock ? clock() : Utils::Now();
+}
+}  // namespace
+
 void TrackingManager::GenerateUID() {
-    const DateTime now = Utils::Now();
+    const DateTime now = ClockNow(clock_);
     if (!id.empty() &&
         std::chrono::duration<double>(now - startPauseTime).count() <= MAX_SESSION_INTERRUPTED_TIME)
         return;
@@ -234,7 +240,7 @@ void TrackingManager::OnLateUpdate() {
 
 void TrackingManager::OnApplicationPause(bool paused) {
     if (paused) {
-        startPauseTime = Utils::Now();
+        startPauseTime = ClockNow(clock_);
         SaveQueue(engine::AtomicFile::Durability::Durable);
         return;
     }

@@ -74,6 +74,8 @@ class TrackingManager : public Utilities::SingletonPersistentAutoCreate<Tracking
     std::vector<TrackingEvent> PendingCrossPromoEvents() const;
     bool IsSendingEvent() const { return main_.isSending; }
     bool IsSendingXpromoEvent() const { return xPromo_.isSending; }
+    // The clock of sessions and pauses (the wall clock unless replaced; tests move it on).
+    static void SetClock(std::function<DateTime()> now) { clock_ = std::move(now); }
 
   protected:
     void OnCreate() override;
@@ -115,6 +117,7 @@ class TrackingManager : public Utilities::SingletonPersistentAutoCreate<Tracking
     std::shared_ptr<GameInfo> gameInfo;
     DateTime startPauseTime = std::chrono::sys_days{std::chrono::year{2000} / 1 / 1};
     std::int64_t lastEventTime_ = 0;
+    inline static std::function<DateTime()> clock_;
 };
 
 }  // namespace Zandor

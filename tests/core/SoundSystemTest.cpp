@@ -2,6 +2,8 @@
 // the mixer mapping of the settings and the stored settings record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -472,6 +474,84 @@ TEST_F(SoundSystemTest, SoundTriggerPlaysItsSoundUnlessEmpty) {
     EXPECT_EQ(engine::Registry::SendMessage(trigger->gameObject(), "TriggerSFX"), 1) << "callable from data";
     ASSERT_EQ(sound->sfxPool.size(), 1u);
     EXPECT_EQ(sound->sfxPool[0]->clip->name(), "UI_ACCEPT");
+}
+
+}  // namespace
+
+namespace {
+
+// The 16-bit samples of a mono PCM WAV clip.
+std::vector<int> Samples(const AudioClip& clip) {
+    const auto& b = clip.bytes();
+    std::vector<int> out;
+    for (std::size_t p = 12; p + 8 <= b.size();) {
+        const std::string id(b.begin() + static_cast<long>(p), b.begin() + static_cast<long>(p) + 4);
+        const std::size_t size =
+            b[p + 4] | b[p + 5] << 8 | b[p + 6] << 16 | static_cast<std::size_t>(b[p + 7]) << 24;
+        if (id == "data") {
+            for (std::size_t i = p + 8; i + 1 < p + 8 + size && i + 1 < b.size(); i += 2)
+                out.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
+            break;
+        }
+        p += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+// The jump from the last sample back to the first, against the largest jumps inside the clip:
+// a click at the seam stands out above all of them.
+void ExpectSeamless(const std::string& name, const std::vector<int>& s) {
+    ASSERT_GT(s.size(), 100u) << name;
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const int usual = steps[steps.size() * 999 / 1000];
+    EXPECT_LE(std::abs(s.front() - s.back()), usual) << name << " clicks where it loops";
+}
+
+TEST(ShippedSoundsTest, EverySoundOfTheTableHasItsClip) {
+    engine::Log::SetEcho(false);
+    engine::World::Options options;
+    options.assetsDir = BOLTFALL_ASSETS_DIR;
+    engine::World world(options);
+    engine::LogCapture log;
+    engine::GameObject* object = world.Instantiate("Templates/Audio/SoundSystem");
+    ASSERT_NE(object, nullptr) << log.Text();
+    SoundSystem* sound = object->GetComponent<SoundSystem>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+    ASSERT_EQ(sound->clips.size(), static_cast<std::size_t>(SOUND_TABLE_SIZE));
+    for (int id = 0; id < SOUND_TABLE_SIZE; ++id) {
+        SCOPED_TRACE(std::string(SoundName(id)));
+        const auto& clip = sound->clips[static_cast<std::size_t>(id)];
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->name().ends_with("/" + std::string(SoundName(id)) + ".wav")) << clip->name();
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_GT(clip->length(), 0.05);
+        const std::string name(SoundName(id));
+        if (name == "BGM" || name.starts_with("AMB_") || name.ends_with("_LOOP") || name == "SFX_GAS_1") {
+            ExpectSeamless(name, Samples(*clip));
+        }
+    }
+    EXPECT_GE(sound->clips[static_cast<std::size_t>(ExSoundIDs::BGM)]->length(), 30.0);
+    ASSERT_TRUE(sound->MusicPlayer);
+    world.Step();
+    AudioSource* music = sound->PlayBGM(ExSoundIDs::BGM);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->loop);
+    EXPECT_EQ(music->outputGroup, "Music");
+    AudioSource* clank = sound->PlaySFX(ExSoundIDs::SFX_CLANK);
+    ASSERT_NE(clank, nullptr);
+    EXPECT_EQ(clank->outputGroup, "SFX");
+    EXPECT_EQ(clank->mixer, sound->Mixer);
+    AudioSource* wind = sound->PlayAmbience(ExSoundIDs::AMB_ICE_WIND_LOOP);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->outputGroup, "Ambience");
+    sound->OnEnableSFX(false);
+    EXPECT_EQ(clank->EffectiveGain(), 0.f) << "the switch reaches the players through the mixer";
+    EXPECT_GT(music->EffectiveGain(), 0.9f);
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace

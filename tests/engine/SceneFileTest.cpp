@@ -90,7 +90,7 @@ class MalformedSceneTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(MalformedSceneTest, GivesOneClearErrorAndCreatesNothing) {
     const auto& c = GetParam();
     World world(enginetest::TestWorldOptions());
-    Scene& scene = world.AddScene("Bad", "Bad", -1);
+    Scene& scene = world.scenes().CreateScene("Bad");
     LogCapture log;
     Log::SetEcho(false);
     std::string error;

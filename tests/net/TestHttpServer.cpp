@@ -159,6 +159,11 @@ void TestHttpServer::Serve(int fd) {
     ++requests_;
 
     const Response res = handler_(req);
+    if (res.silent) {
+        while (SleepUnlessStopped(50)) {
+        }
+        return;
+    }
     if (res.delayMs > 0 && !SleepUnlessStopped(res.delayMs)) return;
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& [n, v] : res.headers)
@@ -175,6 +180,11 @@ void TestHttpServer::Serve(int fd) {
         out += "0\r\n\r\n";
     } else {
         out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n" + res.body;
+    }
+    if (res.dripMs > 0) {
+        for (char c : out)
+            if (!SendAll(fd, std::string(1, c)) || !SleepUnlessStopped(res.dripMs)) return;
+        return;
     }
     SendAll(fd, out);
 }

@@ -22,10 +22,12 @@ class TestHttpServer {
     struct Response {
         int status = 200;
         std::string reason = "OK";
-        std::vector<std::pair<std::string, std::string>> headers;
-        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers{};
+        std::string body{};
         int delayMs = 0;       // wait before answering (time-outs)
         bool chunked = false;  // no Content-Length: the client learns the size only as it reads
+        int dripMs = 0;        // send the answer one byte at a time, this long apart (a stalling server)
+        bool silent = false;   // read the request, then never answer (until the server stops)
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -306,6 +306,7 @@ TEST_F(RenderFixture, RendererTintMultipliesMaterialColour) {
 
 TEST_F(RenderFixture, MaterialFileReadsEveryKindOfProperty) {
     Image noise(2, 2, 0xff808080u);
+    std::filesystem::create_directories(dir_ / "Textures");
     ASSERT_TRUE(noise.SavePng((dir_ / "Textures/Noise.png").string(), nullptr));
     std::ofstream(dir_ / "Mat.json") << R"({"type": "Material", "shader": "Dissolve",
         "colors": {"_Color": "#ff000080", "_HColor": [0, 1, 0]}, "floats": {"_Amount": 0.25},
@@ -379,6 +380,45 @@ TEST_F(RenderFixture, DissolveTextureDecidesWhichPixelsGo) {
     EXPECT_TRUE(Near(PixelAt(2, 0), kRed));
 }
 
+// The dissolve keeps the noise of each pixel between frames: the picture at an amount must not
+// depend on the amounts drawn before it, nor survive a change of the noise picture.
+TEST_F(RenderFixture, DissolveAtAnAmountIsTheSameWhateverCameBefore) {
+    auto render = [this] {
+        Image img;
+        EXPECT_TRUE(rs().RenderToImage(world_, img));
+        return img;
+    };
+    auto m = std::make_shared<Material>();
+    m->EnableKeyword("ENABLE_DISSOLVE");
+    m->SetColor("_EdgeColor", kGreen);
+    auto* s = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
+    s->SetSharedMaterial(m);
+    for (float a : {0.2f, 0.45f, 0.7f}) {
+        m->SetFloat("_Amount", a);
+        render();
+    }
+    m->SetFloat("_Amount", 0.5f);
+    const Image stepped = render();
+
+    auto* fresh = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
+    fresh->SetSharedMaterial(m);
+    s->SetEnabled(false);
+    EXPECT_EQ(render().pixels, stepped.pixels);
+    int edge = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 80; ++x)
+            edge += stepped.ColorAt(x, y).g > 0.3f;
+    EXPECT_GT(edge, 0) << "an edge band is drawn";
+
+    // A new noise picture: the left half goes first.
+    Image noise(2, 1);
+    noise.At(0, 0) = 0xff101010u;
+    noise.At(1, 0) = 0xfff0f0f0u;
+    m->SetTexture("_DissolveTex", std::make_shared<Texture>("noise", noise));
+    EXPECT_TRUE(Near(PixelAt(-2, 0), kBackground));
+    EXPECT_TRUE(Near(PixelAt(2, 0), kRed));
+}
+
 // ---- sprites -----------------------------------------------------------------------------------
 
 class SpriteFixture : public RenderFixture {
@@ -390,6 +430,7 @@ class SpriteFixture : public RenderFixture {
         img.At(1, 0) = PackColor(kGreen);
         img.At(0, 1) = PackColor(kBlue);
         img.At(1, 1) = PackColor(kWhite);
+        std::filesystem::create_directories(dir_ / "Sprites");
         ASSERT_TRUE(img.SavePng((dir_ / "Sprites/Quad.png").string(), nullptr));
         std::string error;
         texture_ = rs().textures().Load(world_.assets(), "Sprites/Quad.png", &error);
@@ -606,15 +647,30 @@ TEST_F(RenderFixture, RenderTextureAsDataAsset) {
 
 TEST_F(RenderFixture, ScreenshotWritesThePicture) {
     Shape({0, 0, 0}, ShapeKind::Circle, {4, 4}, kRed);
-    const std::string file = (dir_ / "shots/frame.png").string();
+    const std::string file = (dir_ / "frame.png").string();
     ASSERT_TRUE(RenderSystem::Screenshot(world_, file));
     Image back;
     ASSERT_TRUE(Image::LoadPng(file, back, nullptr));
     EXPECT_EQ(back.width, 100);
     EXPECT_TRUE(Near(back.ColorAt(50, 50), kRed));
-    LogCapture log;
-    EXPECT_FALSE(RenderSystem::Screenshot(world_, "/proc/no/such/dir/x.png"));
-    EXPECT_GE(log.Errors(), 1);
+
+    // Failed writes are reported with the reason; no folder is made and nothing cut off is left.
+    struct Case {
+        std::string file;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{(dir_ / "shots/frame.png").string(), "No such file or directory"},
+          Case{"/dev/full", "No space left on device"}, Case{dir_.string(), "Is a directory"}}) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        Log::SetEcho(false);
+        EXPECT_FALSE(RenderSystem::Screenshot(world_, c.file));
+        Log::SetEcho(true);
+        EXPECT_EQ(log.Errors(), 1);
+        EXPECT_TRUE(log.Contains(c.why)) << log.Text();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shots"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -255,6 +256,81 @@ TEST_F(RenderFixture, StillShapeIsRasterisedOnceAndAgainOnlyAfterAResize) {
     draw(10);
     EXPECT_EQ(s->bakeCount(), settled);
     EXPECT_TRUE(Near(PixelAt(1.45f, 0), Color(1, 0, 0, 1)));  // radius 1.5 now
+}
+
+// A shape whose own size changes every frame (a pulse) is drawn from a few stretched pictures,
+// not rasterised again each frame, and once it holds still it is rasterised at its exact size.
+TEST_F(RenderFixture, PulsingShapeReusesAFewPicturesAndSettlesExactly) {
+    auto* s = Shape({0, 0, 0}, ShapeKind::RoundedRectangle, {3, 2}, Color(0, 0, 1, 1));
+    s->style.outlineWidth = 0.2f;
+    s->style.outlineColor = Color(1, 1, 0, 1);
+    world_.Step(1, true);
+    ASSERT_EQ(s->bakeCount(), 1);
+    for (int frame = 0; frame < 240; ++frame) {
+        const float pulse = 1.f + 0.3f * std::sin(frame * 0.1f);
+        s->style.size = Vec2(3, 2) * pulse;
+        world_.Step(1, true);
+    }
+    EXPECT_LE(s->bakeCount(), 12) << "four pulses drawn from a handful of pictures";
+    EXPECT_TRUE(Near(PixelAt(0, 0), Color(0, 0, 1, 1)));
+
+    s->style.size = {6, 4};
+    world_.Step(30, true);
+    const int settled = s->bakeCount();
+    world_.Step(10, true);
+    EXPECT_EQ(s->bakeCount(), settled);
+    // The exact picture: the outline is 0.2 units (2 pixels) wide at the new size.
+    EXPECT_TRUE(Near(PixelAt(2.95f, 0), Color(1, 1, 0, 1)));
+    EXPECT_TRUE(Near(PixelAt(2.65f, 0), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(PixelAt(3.15f, 0), kBackground));
+}
+
+// A single change of size (a layout change) is rasterised at once at its exact size.
+TEST_F(RenderFixture, OneSizeChangeIsRasterisedExactlyAtOnce) {
+    auto* s = Shape({0, 0, 0}, ShapeKind::Rectangle, {2, 2}, Color(1, 0, 0, 1));
+    world_.Step(30, true);
+    s->style.size = {5, 3};
+    world_.Step(1, true);
+    EXPECT_EQ(s->bakeCount(), 2);
+    EXPECT_TRUE(Near(PixelAt(2.45f, 0), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(PixelAt(2.65f, 0), kBackground));
+}
+
+// Polygons are filled row by row: the picture must agree with the polygon's distance function
+// (wholly inside is the fill, beyond the soft edge is empty), for a concave outline too.
+TEST_F(RenderFixture, PolygonPictureAgreesWithItsDistance) {
+    ShapeStyle star;
+    star.kind = ShapeKind::Polygon;
+    star.fillColor = Color(0, 0.5f, 1, 1);
+    star.outlineWidth = 0.15f;
+    star.outlineColor = Color(1, 1, 1, 1);
+    for (int i = 0; i < 10; ++i) {
+        const float angle = glm::radians(90.f + i * 36.f), r = i % 2 == 0 ? 3.f : 1.2f;
+        star.points.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    const Vec2 ppu(20, 20);
+    Rect area;
+    const Image img = BakeShape(star, ppu, area);
+    const float pixel = 1.f / ppu.x;
+    const std::uint32_t fill = PackColor(star.fillColor);
+    int inside = 0, outside = 0, wrong = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const Vec2 p(area.x + (x + 0.5f) * pixel, area.y + area.height - (y + 0.5f) * pixel);
+            const float d = star.Distance(p);
+            if (d < -(star.outlineWidth + pixel)) {
+                ++inside;
+                wrong += img.At(x, y) != fill;
+            } else if (d > pixel) {
+                ++outside;
+                wrong += (img.At(x, y) >> 24) != 0;
+            } else if (d > -star.outlineWidth + pixel && d < -pixel) {
+                wrong += img.At(x, y) != 0xffffffffu;  // the outline ring
+            }
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -555,8 +555,12 @@ bool Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return (collideMask[la & 31] >> (lb & 31)) & 1u;
 }
 
+ColliderRec* Impl::Rec(const Collider2D& c) {
+    return c.rec();
+}
+
 static b2Vec2 BodyVelocity(const Collider2D& c) {
-    const BodyRec* owner = c.rec()->owner;
+    const BodyRec* owner = Impl::Rec(c)->owner;
     return owner && owner->body ? owner->body->GetLinearVelocity() : b2Vec2(0, 0);
 }
 
@@ -735,7 +739,7 @@ namespace {
 // Still the same collider in the same stint in the simulation as when the event was recorded
 // (~0: it is leaving now, and this is its exit).
 bool Current(const Collider2D* c, std::uint32_t gen) {
-    return c->IsAlive() && (gen == ~0u || c->rec()->generation == gen);
+    return c->IsAlive() && (gen == ~0u || Impl::Rec(*c)->generation == gen);
 }
 
 template <class F>

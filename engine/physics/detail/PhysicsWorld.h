@@ -104,6 +104,9 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     explicit Impl(Physics2D& owner);
     ~Impl() override;
 
+    // A collider's record, for the helpers of this file that are not members.
+    static ColliderRec* Rec(const Collider2D& c);
+
     Physics2D& physics;
     World* world = nullptr;
     b2World b2world;
