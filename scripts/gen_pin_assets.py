@@ -453,7 +453,9 @@ def shop_showcase():
 
 
 def demo_host(name, script):
-    return {"objects": [obj("Demo Host", components=[{"type": "LevelDemoHost", "level": "Scenes/Tests/PinDemo",
+    # With the sound system of the boot scene, so that the pins pop and clank.
+    return {"objects": [obj("SoundSystem", template="Templates/Audio/SoundSystem"),
+                        obj("Demo Host", components=[{"type": "LevelDemoHost", "level": "Scenes/Tests/PinDemo",
                                                       "script": script}])]}
 
 
