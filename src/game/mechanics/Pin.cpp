@@ -162,12 +162,14 @@ void Pin::StartRunning() {
 
 void Pin::UpdateGame(float dt) {
     GameItem::UpdateGame(dt);
-    if (state == STATE::RUNNING && ticker < MOVE_TIMER) {
-        ticker = std::min(ticker + dt, MOVE_TIMER);
-        const float t = MOVE_TIMER > 0 ? ticker / MOVE_TIMER : 1.f;
+    // A slide time of zero or less (a slip in the level data) arrives at once instead of never.
+    const float moveTime = std::max(MOVE_TIMER, 0.f);
+    if (state == STATE::RUNNING && (ticker < moveTime || moveTime == 0)) {
+        ticker = std::min(ticker + dt, moveTime);
+        const float t = moveTime > 0 ? ticker / moveTime : 1.f;
         MoveBody({EaseOut(currentPos.x, destinationPos.x, t), EaseOut(currentPos.y, destinationPos.y, t),
                   EaseOut(currentPos.z, destinationPos.z, t)});
-        if (ticker >= MOVE_TIMER) SetState(IsElevator ? STATE::SWITCH_DIR : STATE::DONE);
+        if (ticker >= moveTime) SetState(IsElevator ? STATE::SWITCH_DIR : STATE::DONE);
     } else if (state == STATE::GO_BACK && ticker < GOBACK_TIMER) {
         ticker += dt;
         if (ticker >= GOBACK_TIMER) {

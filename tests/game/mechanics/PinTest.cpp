@@ -107,6 +107,28 @@ TEST_F(PinDemo, TapOnAFreePinPullsItOut) {
     EXPECT_NEAR(glm::length(gate->transform().position() - gate->targetPoint->position()), 0, 0.02f);
 }
 
+TEST_F(PinDemo, SlideTimeDecidesWhenThePinArrives) {
+    struct Case {
+        float moveTimer;
+        int frames;  // further frames after the tap's own until it has arrived
+    };
+    // 0.5 s (the default) at 60 frames a second; zero or negative slide times arrive at once
+    // rather than never.
+    for (const Case& c : {Case{0.5f, 29}, Case{0.f, 0}, Case{-1.f, 0}}) {
+        SCOPED_TRACE(c.moveTimer);
+        Load("Scenes/Tests/PinDemo");
+        Pin* pin = P("Gate");
+        pin->MOVE_TIMER = c.moveTimer;
+        Tap(Grip(pin));
+        int frames = 0;
+        for (; pin->GetState() != STATE::DONE && frames < 120; ++frames)
+            Step(1);
+        EXPECT_NEAR(frames, c.frames, 1);
+        Step(2);  // the last move request reaches the body in the next physics step
+        EXPECT_NEAR(glm::length(pin->transform().position() - pin->targetPoint->position()), 0, 0.05f);
+    }
+}
+
 TEST_F(PinDemo, InwardDragDoesNotMoveThePin) {
     const engine::Vec3 rest = gate->transform().position();
     const engine::Vec3 at = Grip(gate);
