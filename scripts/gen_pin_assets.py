@@ -439,16 +439,31 @@ def block_template():
                                                            cornerRadius=0.22, softness=0.2)])])
 
 
+def captions():
+    """Column titles over the heads and a title over the blocks, on a screen canvas."""
+    def label(name, text, x, y_from_top, size=46):
+        return obj(name, components=[
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
+             "anchoredPosition": [x, -y_from_top], "sizeDelta": [320, 80]},
+            {"type": "TextLabel", "text": text, "fontSize": size, "color": "#6b4a2b", "alignment": "Center",
+             "verticalAlignment": "Middle", "outline": True, "outlineWidth": 3, "outlineColor": "#ffffff",
+             "raycastTarget": False}])
+    return obj("Captions", components=[{"type": "Canvas", "sortingOrder": 10}], children=[
+        label("Free", "FREE", -312, 112), label("Locked", "LOCKED", 0, 112), label("Out", "OUT", 312, 112),
+        label("Blocks", "BLOCK LOOKS", 0, 1390)])
+
+
 def shop_showcase():
     """Every pin head in the three states a pin shows (ACTIVE, LOCKED, DONE), and every block look."""
     return {"objects": [camera([])] + backdrop()[:4] + [
         obj("Panel", (0, 0, 6), [shape("RoundedRectangle", (8.6, 15.4), "#fff4e3", -60, cornerRadius=0.5,
                                        gradient=True, gradientColor="#f7e2c4", gradientAngle=90, outlineWidth=0.06,
                                        outlineColor="#d9b98f")]),
+        captions(),
         obj("Showcase", components=[{"type": "ShopShowcase", "_shop": "Shop/ShopInfo", "knotColors": KNOT_COLORS,
                                      "lockBadge": "Templates/Pins/LockBadge", "blockTemplate": "Templates/Level/Block",
-                                     "headOrigin": [-2.6, 6.55], "headSpacing": [2.6, 1.52], "headScale": 1.3,
-                                     "blockOrigin": [-3.15, -4.55], "blockSpacing": [2.1, -1.45], "blockColumns": 4}]),
+                                     "headOrigin": [-2.6, 5.95], "headSpacing": [2.6, 1.47], "headScale": 1.25,
+                                     "blockOrigin": [-3.15, -4.75], "blockSpacing": [2.1, -1.4], "blockColumns": 4}]),
     ]}
 
 

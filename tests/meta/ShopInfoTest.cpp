@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/storage/Paths.h"
@@ -178,6 +180,46 @@ TEST_F(ShopInfoTest, ShippedCatalogueHasSevenHeadsWithArrowsAndSixBlockLooks) {
     ASSERT_FALSE(catalogue->blockMaterial.empty());
     EXPECT_TRUE(catalogue->blockMaterial[0]->HasColor("_HColor"));
     EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of the looks: every head in three states, every block painted with its own look,
+// and the shared block material (what the levels wear) left as it was.
+TEST(ShopShowcaseTest, ShowsEveryHeadThriceAndEveryBlockLook) {
+    TempDir dir;
+    engine::Log::SetEcho(false);
+    engine::Paths::SetPersistentDataPath(dir.path().string());
+    {
+        engine::World::Options o;
+        o.assetsDir = BOLTFALL_ASSETS_DIR;
+        engine::World world(o);
+        engine::LogCapture log;
+        ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/ShopShowcase"), nullptr) << log.Text();
+        world.Step(1);
+        auto shop = world.assets().Load<ShopInfo>("Shop/ShopInfo");
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(world.FindObjectsOfType<BoltfallGame::PinHead>().size(), 3 * shop->ShopPinList.size());
+        const engine::Color shared = shop->blockMaterial[0]->GetColor("_Color");
+        std::vector<engine::Color> fills;
+        for (engine::ShapeRenderer* r : world.FindObjectsOfType<engine::ShapeRenderer>())
+            if (r->gameObject().name() == "Block") {
+                engine::Color tint;
+                fills.push_back(r->EffectiveStyle(tint).fillColor);
+            }
+        ASSERT_EQ(fills.size(), shop->ShopBlockList.size());
+        for (const auto& look : shop->ShopBlockList)
+            EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const engine::Color& c) {
+                return engine::test::ColorsNear(c, look.mainColor, 1e-4f);
+            })) << look.name;
+        EXPECT_TRUE(engine::test::ColorsNear(shop->blockMaterial[0]->GetColor("_Color"), shared, 0));
+        EXPECT_EQ(log.Errors(), 0) << log.Text();
+    }
+    engine::Preferences::CloseDefault();
+    engine::Paths::SetPersistentDataPath("");
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace
