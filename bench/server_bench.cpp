@@ -95,7 +95,7 @@ void BM_TrackingBatchesFromClients(benchmark::State& state) {
                     std::this_thread::yield();
                 for (const std::string& body : bodies[c]) {
                     const auto start = Clock::now();
-                    auto res = client.Post("/tracking/events", headers, body, "application/json");
+                    auto res = client.Post("/tracking/event", headers, body, "application/json");
                     perClient[c].push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                     if (!res || res->status != 200) ++failures;

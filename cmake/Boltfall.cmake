@@ -69,7 +69,8 @@ endfunction()
 function(boltfall_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${T_NAME} ${T_SOURCES})
+  # Each test process saves into a data folder of its own (see the support file).
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/IsolatedDataHome.cpp)
   target_compile_options(${T_NAME} PRIVATE ${BOLTFALL_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   boltfall_link_whole(${T_NAME} ${T_LIBS})
@@ -80,6 +81,12 @@ function(boltfall_test)
     BOLTFALL_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(${T_NAME} boltfall_assets)
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  # Tests run through `env`, since a list of variables does not survive gtest_discover_tests'
+  # PROPERTIES. Saved data of tests that use the default folder stays in the build tree, one folder
+  # per test program: never the user's own, nor shared with other checkouts testing at the same
+  # time (a preference store locked by another run fails a save).
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR env
+               ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
+               XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/data-home/${T_NAME})
+  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -7,6 +7,8 @@
   done"""
 import json
 
+from scenekit import obj, shape
+
 # Layers of assets/ProjectSettings.json.
 LIQUID, PIN_BODY, INPUT_SURFACE = 3, 8, 15
 EVENT_MASK = (1 << PIN_BODY) | (1 << INPUT_SURFACE)
@@ -23,28 +25,6 @@ DROPS = {
     "Paper": dict(kind="PAPER", layer="EndPoint", fill="#f4f1ea", centre="#ffffff", radius=0.2, blob=0.66,
                   body={"fixedRotation": True, "linearDamping": 0.2}),
 }
-
-
-def shape(kind, size, fill, grad=None, outline=None, ow=0.07, radius=0.3, order=0, soft=0, angle=90):
-    c = {"type": "ShapeRenderer", "shape": kind, "size": size, "fillColor": fill, "sortingOrder": order,
-         "cornerRadius": radius}
-    if grad:
-        c.update(gradient=True, gradientColor=grad, gradientAngle=angle)
-    if outline:
-        c.update(outlineWidth=ow, outlineColor=outline)
-    if soft:
-        c["softness"] = soft
-    return c
-
-
-def obj(name, pos, comps=None, children=None, **kw):
-    o = {"name": name, "position": pos}
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    o.update(kw)
-    return o
 
 
 def drop_template(name, d):

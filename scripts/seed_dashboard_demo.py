@@ -42,7 +42,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("base")
     parser.add_argument("token")
-    parser.add_argument("--tracking-path", default="tracking/events")
+    parser.add_argument("--tracking-path", default="tracking/event")
     args = parser.parse_args()
     api = Api(args.base, args.token)
     rnd = random.Random(2026)

@@ -232,14 +232,16 @@ std::string HtmlEscape(const std::string& text) {
 DashboardData CollectDashboard(EventStore& store, const std::string& cfgId) {
     DashboardData d;
     d.totals = store.Summary();
-    d.days = store.EventsPerDay(DAYS_SHOWN);
+    const auto now = std::chrono::system_clock::now();
+    d.days = store.EventsPerDay(
+        DAYS_SHOWN, std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
     d.funnel = store.LevelFunnel(LEVELS_SHOWN);
     d.adFormats = store.AdImpressionsByFormat();
     d.campaigns = store.PromoByCampaign();
     d.cfgId = cfgId;
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
-    gmtime_r(&now, &tm);
+    gmtime_r(&seconds, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
     d.generatedAt = buf;

@@ -449,12 +449,15 @@ EventStore::Totals EventStore::Summary() {
     return t;
 }
 
-std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days) {
+std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days, std::int64_t nowMs) {
+    constexpr std::int64_t DAY_MS = 86400000;
     std::lock_guard lock(reader_.mutex);
+    // Event times are the clients' clocks: a day from a clock far off (1970, next century) would
+    // push the real days off the chart, so only the recent days count.
     Statement s(reader_,
                 "SELECT date(time_ms / 1000, 'unixepoch') AS day, COUNT(*) FROM events WHERE stream = 'main' "
-                "GROUP BY day ORDER BY day DESC LIMIT ?");
-    s.Bind(std::int64_t{days});
+                "AND time_ms >= ? AND time_ms < ? GROUP BY day ORDER BY day DESC LIMIT ?");
+    s.Bind(nowMs - days * DAY_MS).Bind(nowMs + DAY_MS).Bind(std::int64_t{days});
     std::vector<DayCount> out;
     while (s.Step())
         out.push_back({s.Text(0), s.Int(1)});
@@ -493,36 +496,25 @@ std::vector<EventStore::FunnelStep> EventStore::LevelFunnel(int maxLevels) {
     return out;
 }
 
-std::vector<EventStore::NamedCount> EventStore::AdImpressionsByFormat() {
+std::vector<EventStore::NamedCount> EventStore::NamedCounts(const char* sql) {
     std::lock_guard lock(reader_.mutex);
-    Statement s(reader_,
-                "SELECT ad_unit, COUNT(*), COALESCE(SUM(revenue), 0) FROM impressions GROUP BY ad_unit "
-                "ORDER BY COUNT(*) DESC LIMIT 20");
+    Statement s(reader_, sql);
     std::vector<NamedCount> out;
-    while (s.Step()) {
-        NamedCount c;
-        c.name = s.Text(0);
-        c.count = s.Int(1);
-        c.amount = s.Real(2);
-        out.push_back(std::move(c));
-    }
+    while (s.Step())
+        out.push_back({s.Text(0), s.Int(1), s.Int(2), s.Real(3)});
     return out;
 }
 
+std::vector<EventStore::NamedCount> EventStore::AdImpressionsByFormat() {
+    return NamedCounts(
+        "SELECT ad_unit, COUNT(*), 0, COALESCE(SUM(revenue), 0) FROM impressions GROUP BY ad_unit "
+        "ORDER BY COUNT(*) DESC LIMIT 20");
+}
+
 std::vector<EventStore::NamedCount> EventStore::PromoByCampaign() {
-    std::lock_guard lock(reader_.mutex);
-    Statement s(reader_,
-                "SELECT campaign_id, SUM(kind = 'impression'), SUM(kind = 'click') FROM promo_pings "
-                "GROUP BY campaign_id ORDER BY campaign_id LIMIT 50");
-    std::vector<NamedCount> out;
-    while (s.Step()) {
-        NamedCount c;
-        c.name = s.Text(0);
-        c.count = s.Int(1);
-        c.second = s.Int(2);
-        out.push_back(std::move(c));
-    }
-    return out;
+    return NamedCounts(
+        "SELECT campaign_id, SUM(kind = 'impression'), SUM(kind = 'click'), 0.0 FROM promo_pings "
+        "GROUP BY campaign_id ORDER BY campaign_id LIMIT 50");
 }
 
 }  // namespace BoltfallServer

@@ -89,8 +89,9 @@ class EventStore {
         std::string day;  // YYYY-MM-DD, UTC
         std::int64_t events = 0;
     };
-    // The last `days` days that have main-stream events, oldest first.
-    std::vector<DayCount> EventsPerDay(int days);
+    // The days with main-stream events among the last `days` days before nowMs (and the day
+    // after, for clocks a little ahead), oldest first.
+    std::vector<DayCount> EventsPerDay(int days, std::int64_t nowMs);
 
     struct FunnelStep {
         int levelIndex = 0;
@@ -120,6 +121,8 @@ class EventStore {
 
     EventStore() = default;
     void CheckpointLoop();
+    // Rows of (name, count, second, amount) from the reader.
+    std::vector<NamedCount> NamedCounts(const char* sql);
     class Statement;
     struct PendingBatch;
     // Writes the batches in one transaction; a failure fails them all.

@@ -50,7 +50,7 @@ void ReplyError(httplib::Response& res, int status, const std::string& reason) {
     ReplyJson(res, status, Json{{"error", reason}});
 }
 
-// A short name of a request for the log: "POST /tracking/events".
+// A short name of a request for the log: "POST /tracking/event".
 std::string Describe(const httplib::Request& req) {
     return req.method + " " + req.path;
 }

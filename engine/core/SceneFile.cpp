@@ -215,6 +215,9 @@ GameObject* Builder::BuildObject(const json& j, IdSpace& ids, Transform* parent,
         o = BuildObject(tmpl->root, inner, parent, scene, depth + 1);
         ctx.fields.clear();
     } else {
+        if (created_.size() >= kMaxObjectsPerLoad)
+            ctx.Fail("loading " + spaces_.front()->file + " would create more than " +
+                     std::to_string(kMaxObjectsPerLoad) + " objects (templates multiplying?)");
         o = Access::NewObject(world_, name, parent, scene);
         created_.emplace_back(o);
     }

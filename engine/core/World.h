@@ -51,6 +51,9 @@ class World {
     // Headless stepping: n frames of the fixed headless interval.
     void Step(int frames = 1, bool render = false);
     static constexpr double kHeadlessInterval = 1.0 / 60.0;
+    // Fixed steps one frame may run (a frame of the largest interval at time scale 3 with the
+    // default fixed interval needs 50).
+    static constexpr int kMaxFixedStepsPerFrame = 64;
 
     // --- objects ---
     // A new active object, a root of the active scene or a child of parent; hooks of components
@@ -116,6 +119,10 @@ class World {
     void NotifyBackground(bool background);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Drops the templates, data assets and textures that neither a loaded scene nor a persistent
+    // object holds any more (Assets::ReleaseUnused, then each system's caches); what is held keeps
+    // its run-time state. Runs by itself at the end of a frame in which a scene was unloaded.
+    void ReleaseUnusedAssets();
     // Quit notification to every component, then every object is destroyed.
     void Shutdown();
 
@@ -194,6 +201,8 @@ class World {
     enum class AppNote { Pause, Resume, FocusLost, FocusGained };
     std::vector<AppNote> appNotes_;
     bool quitRequested_ = false;
+    bool reportedStepCap_ = false;
+    bool sceneRemoved_ = false;  // release unused assets once the frame's dead objects are freed
     bool shutDown_ = false;
     World* previousCurrent_ = nullptr;
 };

@@ -96,7 +96,8 @@ class Physics2D final : public System {
     bool GetLayerCollision(int layerA, int layerB) const;
     void SetLayerCollision(int layerA, int layerB, bool collide);
 
-    // Order-independent digest of every body's pose and velocity (determinism checks).
+    // Digest of every body's pose and velocity, in the order the bodies were made (determinism
+    // checks: the same scene and inputs give the same value).
     std::uint64_t StateHash() const;
     int bodyCount() const;
     int contactPairCount() const;

@@ -1,6 +1,8 @@
 #include "engine/render/ShapeRenderer.h"
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 
@@ -37,10 +39,24 @@ ShapeStyle ShapeRenderer::EffectiveStyle(Color& tint) const {
     return look;
 }
 
+void ShapeRenderer::CheckLimits(ReadContext& ctx) {
+    if (style.points.size() > kMaxPolygonPoints)
+        ctx.FailAt("points", "at most " + std::to_string(kMaxPolygonPoints) + " points (" +
+                                 std::to_string(style.points.size()) + " given)");
+}
+
 void ShapeRenderer::Draw(RenderContext& ctx) {
     Color tint;
     const ShapeStyle look = EffectiveStyle(tint);
     if (tint.a <= 0) return;
+    if (style.kind == ShapeKind::Polygon && style.points.size() > kMaxPolygonPoints) {
+        if (!reportedPoints_)
+            Log::Error("render: " + gameObject().Path() + ": a polygon of " +
+                       std::to_string(style.points.size()) + " points is not drawn (at most " +
+                       std::to_string(kMaxPolygonPoints) + ")");
+        reportedPoints_ = true;
+        return;
+    }
     const Affine2 toPx = ctx.view() * Affine2::FromMatrix(transform().localToWorld());
     const Vec2 exact(toPx.ScaleX(), toPx.ScaleY());
     if (exact.x <= 1e-4f || exact.y <= 1e-4f) return;

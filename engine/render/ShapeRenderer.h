@@ -18,6 +18,9 @@ namespace engine {
 // colour when there is no gradient) times "_HColor".
 class ShapeRenderer : public Renderer {
   public:
+    // A polygon of more points is refused in a file and not drawn (error logged) when set in code.
+    static constexpr std::size_t kMaxPolygonPoints = 8192;
+
     ShapeStyle style;
 
     template <class V>
@@ -37,6 +40,7 @@ class ShapeRenderer : public Renderer {
         v("softness", style.softness);
     }
 
+    void CheckLimits(ReadContext& ctx);
     void Draw(RenderContext& ctx) override;
     // How many times the shape was rasterised (tests, benchmarks).
     int bakeCount() const { return picture_.bakeCount(); }
@@ -46,6 +50,7 @@ class ShapeRenderer : public Renderer {
 
   private:
     ShapePicture picture_;
+    bool reportedPoints_ = false;
 };
 
 }  // namespace engine

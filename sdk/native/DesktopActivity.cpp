@@ -124,6 +124,7 @@ DesktopActivity::DesktopActivity(engine::World& world, DesktopContext context)
     : world_(world), context_(std::move(context)), queue_(std::make_shared<MainThreadQueue>()) {
     // One queue per world: a second activity on the same world shares the first one's.
     queue_ = world_.GetOrAddSystem<MainThreadDispatcher>(queue_).queue();
+    world_.GetOrAddSystem<ConnectionWatch>();
     previous_ = CurrentSlot();
     CurrentSlot() = this;
 }
@@ -142,6 +143,19 @@ void DesktopActivity::RunOnUiThread(std::function<void()> task) {
 
 bool DesktopActivity::IsNetworkReachable() const {
     return !context_.offline && HasDefaultRoute(context_.routeTables);
+}
+
+void ConnectionWatch::BeginFrame(engine::World& world) {
+    untilCheck_ -= world.clock().unscaledDelta;
+    if (untilCheck_ > 0) return;
+    untilCheck_ = kCheckSeconds;
+    DesktopActivity* activity = DesktopActivity::Current();
+    if (!activity || &activity->world() != &world) return;
+    const int now = activity->IsNetworkReachable() ? 1 : 0;
+    if (last_ >= 0 && now != last_)
+        activity->queue()->SendMessage(kBootObjectName, "OnInternetConnectionResponse",
+                                       now ? "true" : "false");
+    last_ = now;
 }
 
 ToastView* DesktopActivity::toastView() {

@@ -85,6 +85,20 @@ class DesktopActivity {
     DesktopActivity* previous_ = nullptr;
 };
 
+// Watches the connection from the main thread: every kCheckSeconds of unscaled time it reads the
+// route tables, and when the answer differs from the last one it tells the boot object
+// (OnInternetConnectionResponse with "true" or "false"). The first reading only sets the baseline.
+// It serves the world's current activity and rests while there is none.
+class ConnectionWatch : public engine::System {
+  public:
+    static constexpr float kCheckSeconds = 3.f;
+    void BeginFrame(engine::World& world) override;
+
+  private:
+    float untilCheck_ = 0;
+    int last_ = -1;  // -1 before the first reading
+};
+
 // True when one of the route tables has an active default route that is not on the loopback
 // interface; tables that cannot be read count as having none.
 bool HasDefaultRoute(const std::vector<std::string>& routeTables);

@@ -84,8 +84,9 @@ void SoundSystem::OnApplicationPause(bool paused) {
 }
 
 void SoundSystem::OnApplicationQuit() {
-    // A desktop window is usually closed without being paused first; the settings would be lost.
-    if (!IsDuplicate()) SaveSetting();
+    // A desktop window is usually closed without being paused first, which would lose a change;
+    // settings that did not change since they were read or stored are not written again.
+    if (!IsDuplicate() && WasStarted() && engine::JsonRecord::ToText(setting) != storedText_) SaveSetting();
 }
 
 void SoundSystem::OnDestroy() {
@@ -342,6 +343,7 @@ void SoundSystem::CheckMasterVolume() {
 
 void SoundSystem::LoadSetting() {
     setting = AudioSetting{};
+    storedText_ = engine::JsonRecord::ToText(setting);
     if (!OfflineData::ContainsKey(SETTING_KEY)) return;
     const std::string text = OfflineData::GetString(SETTING_KEY);
     try {
@@ -355,6 +357,7 @@ void SoundSystem::LoadSetting() {
         for (float* volume : {&read.sfxVolume, &read.musicVolume, &read.ambVolume})
             if (!CleanVolume(*volume)) *volume = 1.f;
         setting = read;
+        storedText_ = engine::JsonRecord::ToText(setting);
     } catch (const std::exception& e) {
         Logger::Error(std::string("Stored audio settings unreadable (") + e.what() + "); using the defaults",
                       TAG);
@@ -362,7 +365,8 @@ void SoundSystem::LoadSetting() {
 }
 
 void SoundSystem::SaveSetting() {
-    OfflineData::SetString(SETTING_KEY, engine::JsonRecord::ToText(setting));
+    storedText_ = engine::JsonRecord::ToText(setting);
+    OfflineData::SetString(SETTING_KEY, storedText_);
 }
 
 }  // namespace Zandor

@@ -12,7 +12,7 @@ class NativeServices {
   public:
     struct Hooks {
         std::function<bool()> isInternetConnected{};
-        std::function<std::string()> countryCode{};          // may throw: logged by the caller
+        std::function<std::string()> countryCode{};            // may throw: logged by the caller
         std::function<std::string()> advertisingIdentifier{};  // may throw: logged by the caller
         std::function<bool(const std::string&)> isAppInstalled{};
         std::function<void(const std::string&)> openUrl{};

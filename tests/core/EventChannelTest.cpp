@@ -17,7 +17,7 @@
 #include "src/core/StringEvent.h"
 #include "src/core/TextureEvent.h"
 #include "src/core/VectorEvent.h"
-#include "tests/support/AllocationCount.h"
+#include "tests/support/AllocationProbe.h"
 
 using namespace Zandor;
 
@@ -150,9 +150,9 @@ TEST_F(EventChannelTest, ARaiseThatChangesNothingAllocatesNothing) {
     }
     std::size_t allocations = 0;
     {
-        engine::test::AllocationCount count;
+        engine::test::AllocationProbe probe;
         channel->Raise(2);
-        allocations = count.count();
+        allocations = probe.Count();
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(total, 6);

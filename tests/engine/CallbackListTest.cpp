@@ -10,7 +10,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/World.h"
-#include "tests/support/AllocationCount.h"
+#include "tests/support/AllocationProbe.h"
 
 using engine::CallArg;
 using engine::CallbackList;
@@ -128,9 +128,9 @@ TEST(CallbackListTest, AnInvokeThatChangesNothingAllocatesNothing) {
     list.Invoke(CallArg(1));  // warms up anything lazily made once
     std::size_t allocations = 0;
     {
-        engine::test::AllocationCount count;
+        engine::test::AllocationProbe probe;
         list.Invoke(CallArg(1));
-        allocations = count.count();
+        allocations = probe.Count();
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(counter->total, 6);

@@ -165,6 +165,10 @@ void TestHttpServer::Serve(int fd) {
         return;
     }
     if (res.delayMs > 0 && !SleepUnlessStopped(res.delayMs)) return;
+    if (!res.raw.empty()) {
+        SendAll(fd, res.raw);
+        return;
+    }
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& [n, v] : res.headers)
         out += n + ": " + v + "\r\n";
@@ -179,7 +183,8 @@ void TestHttpServer::Serve(int fd) {
         }
         out += "0\r\n\r\n";
     } else {
-        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n" + res.body;
+        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n";
+        out += res.cutAfter >= 0 ? res.body.substr(0, static_cast<std::size_t>(res.cutAfter)) : res.body;
     }
     if (res.dripMs > 0) {
         for (char c : out)

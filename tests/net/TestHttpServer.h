@@ -28,6 +28,8 @@ class TestHttpServer {
         bool chunked = false;  // no Content-Length: the client learns the size only as it reads
         int dripMs = 0;        // send the answer one byte at a time, this long apart (a stalling server)
         bool silent = false;   // read the request, then never answer (until the server stops)
+        long cutAfter = -1;    // announce the whole body, send this many bytes of it, then close
+        std::string raw{};     // send these bytes instead of a well-formed answer (bad chunking)
     };
     using Handler = std::function<Response(const Request&)>;
 

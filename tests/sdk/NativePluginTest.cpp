@@ -15,17 +15,14 @@
 #include "sdk/native/MainThreadQueue.h"
 #include "sdk/native/MuteDetector.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/WaitFor.h"
 
 using namespace sdk;
 
-namespace {
+using engine::test::NoFiles;
 
-engine::World::Options NoFiles() {
-    engine::World::Options o;
-    o.loadSettings = false;
-    return o;
-}
+namespace {
 
 DesktopContext WithEnv(std::map<std::string, std::string> env) {
     DesktopContext c;
@@ -295,6 +292,45 @@ TEST_F(MainThreadQueueTest, SoundModeChangesReachTheBootObjectOnlyWhileListening
     world.Step();
     EXPECT_EQ(boot->received, std::vector<std::string>{"vibrate"});
     EXPECT_EQ(detector.GetSoundMode(), "normal");
+}
+
+}  // namespace
+
+namespace {
+
+class ConnectionProbe : public engine::Component {
+  public:
+    std::vector<std::string> answers;
+    void OnInternetConnectionResponse(const std::string& connected) { answers.push_back(connected); }
+};
+ENGINE_REGISTER_COMPONENT(ConnectionProbe, "NativeConnectionProbe");
+ENGINE_REGISTER_METHOD(ConnectionProbe, OnInternetConnectionResponse);
+
+TEST(ConnectionWatchTest, TheBootObjectHearsWhenTheConnectionComesAndGoes) {
+    TempDir dir;
+    auto write = [&](bool up) {
+        std::ofstream(dir / "route", std::ios::trunc)
+            << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+            << "eth0\t00000000\t0102A8C0\t" << (up ? "0003" : "0002") << "\t0\t0\t100\t00000000\n";
+    };
+    write(true);
+    engine::World world(NoFiles());
+    DesktopContext context;
+    context.routeTables = {dir / "route"};
+    DesktopActivity activity(world, context);
+    auto* boot = world.CreateObject(kBootObjectName)->AddComponent<ConnectionProbe>();
+    const int check = static_cast<int>(ConnectionWatch::kCheckSeconds / engine::World::kHeadlessInterval) + 2;
+
+    world.Step(check * 2);
+    EXPECT_TRUE(boot->answers.empty()) << "no change, no message";
+    write(false);
+    world.Step(check);
+    activity.context().offline = true;  // stays unreachable: no second message
+    world.Step(check);
+    activity.context().offline = false;
+    write(true);
+    world.Step(check);
+    EXPECT_EQ(boot->answers, (std::vector<std::string>{"false", "true"}));
 }
 
 }  // namespace

@@ -32,15 +32,18 @@ class CrossPromoTest : public ServicesFixture {
         server = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request& r) {
             seen.Add(r);
             std::lock_guard lock(mutex);
-            if (r.path == "/player/promo/fetch/v2") return TestHttpServer::Response{.status = fetchStatus, .body = campaigns};
-            if (r.path.rfind("/pic/missing", 0) == 0) return TestHttpServer::Response{.status = 404, .reason = "Not Found"};
+            if (r.path == "/player/promo/fetch/v2")
+                return TestHttpServer::Response{.status = fetchStatus, .body = campaigns};
+            if (r.path.rfind("/pic/missing", 0) == 0)
+                return TestHttpServer::Response{.status = 404, .reason = "Not Found"};
             if (r.path.rfind("/pic/", 0) == 0) return TestHttpServer::Response{.body = picture};
             return TestHttpServer::Response{};
         });
         info = MakeGameInfo(server->Url("/"));
         Zandor::DeviceInfo::Instance().Init(nullptr);
-        Zandor::NativeServices::SetHooks({.isAppInstalled = [](const std::string& id) { return id == "com.installed"; },
-                                          .openUrl = [this](const std::string& url) { opened.push_back(url); }});
+        Zandor::NativeServices::SetHooks(
+            {.isAppInstalled = [](const std::string& id) { return id == "com.installed"; },
+             .openUrl = [this](const std::string& url) { opened.push_back(url); }});
         MakePromo();
     }
     void TearDown() override {

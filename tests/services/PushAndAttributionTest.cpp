@@ -75,7 +75,8 @@ TEST_F(PushAndAttributionTest, MessagesAreRaisedWithTheirBodyAndMissingDependenc
     engine::LogCapture log;
     auto* unavailable = world->CreateObject("Push")->AddComponent<PushMessagingMgr>();
     unavailable->OnInitializePushcoreMessenger();
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("Could not resolve all Pushcore dependencies: UnavailableMissing"); }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return log.Contains("Could not resolve all Pushcore dependencies: UnavailableMissing"); }));
     StepSeconds(0.5);
     EXPECT_TRUE(unavailable->Token().empty());
     EXPECT_TRUE(log.Contains("[PUSHCORE]"));

@@ -16,15 +16,14 @@
 #include "sdk/native/Toast.h"
 #include "src/services/ZandorSDK.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/WaitFor.h"
 
 using Zandor::ZandorSDK;
 
-namespace {
+using engine::test::Frames;
 
-int Frames(double seconds) {
-    return static_cast<int>(seconds / engine::World::kHeadlessInterval + 0.5);
-}
+namespace {
 
 class ZandorSDKTest : public testing::Test {
   protected:

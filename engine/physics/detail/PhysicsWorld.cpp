@@ -619,6 +619,16 @@ void Impl::Touch(Collider2D& x, Collider2D& y, bool manual, b2Contact* contact) 
     p.stamp = stamp;
 }
 
+// Events go out in the order of their pair's key (the two colliders' ids, given in the order the
+// colliders first entered the simulation), whatever order Box2D's contact list or the pair map
+// held them in, so that runs with the same inputs call the same callbacks in the same order. A
+// pair's own events (an exit before an enter when it turned into a trigger) keep their order.
+void Impl::SortByPair(std::vector<ContactEvent>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        return PairKey(x.a->rec()->id, x.b->rec()->id) < PairKey(y.a->rec()->id, y.b->rec()->id);
+    });
+}
+
 void Impl::CollectPairs() {
     events.clear();
     ++stamp;
@@ -641,6 +651,7 @@ void Impl::CollectPairs() {
         --p.b->rec()->pairCount;
         it = pairs.erase(it);
     }
+    SortByPair(events);
     if (!beginVelocities.empty())
         for (ContactEvent& e : events) {
             if (e.phase != Phase::Enter || e.manual) continue;
@@ -713,6 +724,7 @@ void Impl::EndPairsOf(Collider2D& c) {
         --p.b->rec()->pairCount;
         it = pairs.erase(it);
     }
+    SortByPair(exits);
     // The leaving collider's own generation already moved on; its exits still go out.
     for (ContactEvent& e : exits) {
         if (e.a == &c) e.genA = ~0u;

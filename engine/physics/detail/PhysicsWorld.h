@@ -157,6 +157,7 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     void CollectPairs();
     void Touch(Collider2D& a, Collider2D& b, bool manual, b2Contact* contact);
     void FindKinematicOverlaps();
+    static void SortByPair(std::vector<ContactEvent>& list);
     void Dispatch(std::vector<ContactEvent>& list);
     void DispatchOne(const ContactEvent& e);
     void EndPairsOf(Collider2D& c);
