@@ -120,9 +120,14 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
             SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    // A quarter turn makes a screen-aligned rectangle, which SDL's software renderer takes for a
+    // plain (possibly flipped) copy and so draws unturned. A corner moved by a hundredth of a
+    // pixel keeps it a true turn.
+    Vec2 turned1 = p1;
+    if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) turned1.x += 0.01f;
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
     const DrawVertex v[4] = {{p0, color, {uv.x, uv.y}},
-                             {p1, color, {uv.z, uv.y}},
+                             {turned1, color, {uv.z, uv.y}},
                              {p2, color, {uv.z, uv.w}},
                              {p3, color, {uv.x, uv.w}}};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
