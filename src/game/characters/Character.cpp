@@ -275,11 +275,14 @@ void Character::LookAtPos(const engine::Vec3& position) {
 
 int Character::GetLayerMask() {
     if (raycastMask == -1)
-        raycastMask = static_cast<int>(engine::LayerMask::GetMask({GROUND_LAYER, CHARACTER_LAYER, "PinBody"}));
+        raycastMask =
+            static_cast<int>(engine::LayerMask::GetMask({GROUND_LAYER, CHARACTER_LAYER, "PinBody"}));
     return raycastMask;
 }
 
-bool Character::CanRayCast() const { return !isDeleted && (state == STATE::IDLE || state == STATE::WALK); }
+bool Character::CanRayCast() const {
+    return !isDeleted && (state == STATE::IDLE || state == STATE::WALK);
+}
 
 void Character::ForceRayCastBothSide() {
     if (!CanRayCast()) return;
@@ -291,8 +294,8 @@ void Character::ForceRayCastBothSide() {
 void Character::CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found) {
     if (!origin) return;
     const engine::Vec3 o = origin->position();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
-        {o.x, o.y}, towards, SIGHT_DISTANCE, static_cast<std::uint32_t>(GetLayerMask()));
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({o.x, o.y}, towards, SIGHT_DISTANCE,
+                                                                static_cast<std::uint32_t>(GetLayerMask()));
     if (!hit || !hit.gameObject || hit.gameObject->scene() != gameObject().scene()) return;
     // Sight names the figure, not the collider part of it that the ray met.
     engine::GameObject* target = hit.gameObject;
@@ -303,8 +306,8 @@ void Character::CastSight(engine::Transform* origin, const engine::Vec2& towards
 // ---- deaths and contacts -------------------------------------------------------------------------
 
 bool Character::IsDead() const {
-    return state == STATE::DEAD || state == STATE::IN_PAIN || state == STATE::PANIC || state == STATE::FREEZE ||
-           isWaitingLose;
+    return state == STATE::DEAD || state == STATE::IN_PAIN || state == STATE::PANIC ||
+           state == STATE::FREEZE || isWaitingLose;
 }
 
 void Character::SwitchToDeathCollider() {
@@ -323,7 +326,9 @@ void Character::TriggerPain() {
     SwitchToDeathCollider();
 }
 
-void Character::TriggerHitDeadZone() { gameObject().SetActive(false); }
+void Character::TriggerHitDeadZone() {
+    gameObject().SetActive(false);
+}
 
 void Character::TurnIntoOtherThing() {
     gameObject().SetActive(false);
@@ -341,7 +346,8 @@ void Character::OnTriggerEnter2D(engine::Collider2D& other) {
         TriggerHitDeadZone();
     } else if (layer == characterLayer || layer == girlCharacterLayer) {
         // A figure's parts carry no Character of their own: the figure is the body's object.
-        engine::GameObject* owner = other.attachedRigidbody() ? &other.attachedRigidbody()->gameObject() : &obj;
+        engine::GameObject* owner =
+            other.attachedRigidbody() ? &other.attachedRigidbody()->gameObject() : &obj;
         if (auto* c = owner->GetComponent<Character>(); c && c != this) TriggerHitOtherCharacter(c);
     } else if (layer == safeAreaLayer) {
         TriggerHitEndPoint(&obj.transform());

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/game/characters/CharacterTemplate.h"
@@ -166,8 +166,8 @@ class Character : public GameItem {
     STATE lastState = STATE::NONE;
     engine::Vec2 lastPos{0, 0};
     engine::Vec3 localScale{1, 1, 1};
-    int groundLayer = -1, characterLayer = -1, girlCharacterLayer = -1, safeAreaLayer = -1, deadZoneLayer = -1,
-        waterLayer = -1, gasLayer = -1, obstacleLayer = -1;
+    int groundLayer = -1, characterLayer = -1, girlCharacterLayer = -1, safeAreaLayer = -1,
+        deadZoneLayer = -1, waterLayer = -1, gasLayer = -1, obstacleLayer = -1;
     int raycastMask = -1;
     bool isGameBegin = false;
     float ticker = 0;

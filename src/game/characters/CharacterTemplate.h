@@ -26,7 +26,8 @@ class CharacterTemplate : public engine::Component {
 
     template <class V>
     void Reflect(V& v) {
-        v("type", type);
+        // "type" names the component in data files.
+        v("charType", type);
         v("faces", faces);
         v("rightHandPoint", rightHandPoint);
         v("leftHandPoint", leftHandPoint);

@@ -56,7 +56,9 @@ bool Human::CheckHitTarget(engine::GameObject* target) {
 }
 
 void Human::TriggerHitOtherCharacter(Character* other) {
-    if (IsFalling() || other->IsFalling()) return;
+    // Once won over she stays won over: the hero's touch that won her must not turn her back to
+    // idle when her own side of the same contact arrives after his.
+    if (state == STATE::WIN || IsFalling() || other->IsFalling()) return;
     switch (other->GetRole()) {
         case ROLE::MAIN_CHAR:
             LookAtPos(other->transform().position());

@@ -13,8 +13,8 @@ class HumanAnimationCatcher : public engine::Component {
   public:
     using Slot = std::function<void()>;
     Slot InfectedStandUpEvent, SpittingEvent, AttackHitEvent, WinEndEvent, LoseEndEvent, GiveItemEndEvent,
-        ReceivingEndEvent, ThrowEvent, PunchHitEvent, StartSlapEvent, SlapHitEvent, EndSlapEvent, PickItemEvent,
-        WriteEndEvent, DeadEndEvent, CatchedEvent, PressedButtonEvent;
+        ReceivingEndEvent, ThrowEvent, PunchHitEvent, StartSlapEvent, SlapHitEvent, EndSlapEvent,
+        PickItemEvent, WriteEndEvent, DeadEndEvent, CatchedEvent, PressedButtonEvent;
 
     void OnWinEndEvent() { Fire(WinEndEvent); }
     void OnLoseEndEvent() { Fire(LoseEndEvent); }
