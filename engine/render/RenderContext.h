@@ -72,6 +72,10 @@ class RenderContext {
     // The camera's view rectangle in world units (for culling).
     Rect worldView() const;
 
+    // With a box set, every draw grows it by the pixel rectangle it may change (clipped to the
+    // target), so that a caller can tell which part of the target holds anything.
+    void TrackTouched(PixelBox* box) { touched_ = box; }
+
     // A textured quad: the local rectangle `local` mapped through toPixels, texture coordinates
     // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour.
     // With `exact`, an unrotated quad is drawn at the texture's own pixel size (a 1:1 blit, much
@@ -101,6 +105,7 @@ class RenderContext {
   private:
     void Geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, const int* indices,
                   int indexCount);
+    void Touch(float x0, float y0, float x1, float y1);
 
     RenderDevice& device_;
     RenderSystem& system_;
@@ -108,6 +113,7 @@ class RenderContext {
     Affine2 view_;
     float ppu_;
     int w_, h_;
+    PixelBox* touched_ = nullptr;
 };
 
 }  // namespace engine
