@@ -275,8 +275,30 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
     const Axis ay = UpscaleAxis(cov.height, canvas.height);
     // Most of the picture is empty: the largest coverage of each 2 x 2 cell of texels bounds every
     // pixel interpolated from it, so cells (and whole cell rows) below the threshold are skipped.
-    thread_local std::vector<std::uint8_t> cellMax, rowMax;
+    // Coverage from which on the surface is opaque and free of rim (both tables are monotonic).
+    int solid = 256;
+    for (int a = 255; a >= lowest && alpha[a] == 255 && rim[a] == 0; --a)
+        solid = a;
+    // Inside the body (a cell whose least corner is solid) only the colour varies: it is taken
+    // from the texels' own colours, un-premultiplied and tinted once per texel.
+    thread_local Image colours;
+    if (colours.width != cov.width || colours.height != cov.height) colours = Image(cov.width, cov.height);
+    for (std::size_t k = 0; k < cov.pixels.size(); ++k) {
+        const std::uint32_t p = cov.pixels[k], a = p >> 24;
+        if (static_cast<int>(a) < solid) continue;
+        std::uint32_t r = std::min(255u, (((p >> 16) & 255u) * inverse[a]) >> 16);
+        std::uint32_t g = std::min(255u, (((p >> 8) & 255u) * inverse[a]) >> 16);
+        std::uint32_t b = std::min(255u, ((p & 255u) * inverse[a]) >> 16);
+        if (tinted) {
+            r = r * tr / 255u;
+            g = g * tg / 255u;
+            b = b * tb / 255u;
+        }
+        colours.pixels[k] = (r << 16) | (g << 8) | b;
+    }
+    thread_local std::vector<std::uint8_t> cellMax, cellMin, rowMax;
     cellMax.assign(static_cast<std::size_t>(cov.width) * cov.height, 0);
+    cellMin.assign(static_cast<std::size_t>(cov.width) * cov.height, 0);
     rowMax.assign(cov.height, 0);
     for (int j = 0; j < cov.height; ++j) {
         const int j1 = std::min(j + 1, cov.height - 1);
@@ -287,6 +309,8 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
             const int i1 = std::min(i + 1, cov.width - 1);
             const std::uint32_t m = std::max({r0[i] >> 24, r0[i1] >> 24, r1[i] >> 24, r1[i1] >> 24});
             cellMax[static_cast<std::size_t>(j) * cov.width + i] = static_cast<std::uint8_t>(m);
+            cellMin[static_cast<std::size_t>(j) * cov.width + i] =
+                static_cast<std::uint8_t>(std::min({r0[i] >> 24, r0[i1] >> 24, r1[i] >> 24, r1[i1] >> 24}));
             rowBest = std::max(rowBest, static_cast<std::uint8_t>(m));
         }
         rowMax[j] = rowBest;
@@ -304,6 +328,9 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
         const std::uint32_t* r0 = &cov.pixels[static_cast<std::size_t>(j) * cov.width];
         const std::uint32_t* r1 = &cov.pixels[static_cast<std::size_t>(ay.i1[y]) * cov.width];
         const std::uint8_t* cells = &cellMax[static_cast<std::size_t>(j) * cov.width];
+        const std::uint8_t* cellsMin = &cellMin[static_cast<std::size_t>(j) * cov.width];
+        const std::uint32_t* c0 = &colours.pixels[static_cast<std::size_t>(j) * cov.width];
+        const std::uint32_t* c1 = &colours.pixels[static_cast<std::size_t>(ay.i1[y]) * cov.width];
         std::uint32_t* out =
             canvas.pixels + static_cast<std::ptrdiff_t>(canvas.originY + y) * canvas.pitch + canvas.originX;
         for (int x = x0; x < x1; ++x) {
@@ -317,6 +344,16 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
             const std::uint32_t w11 = (fx * fy) >> 8, w10 = (fx * (256 - fy)) >> 8,
                                 w01 = ((256 - fx) * fy) >> 8;
             const std::uint32_t w00 = 256 - w11 - w10 - w01;
+            if (cellsMin[i] >= solid) {
+                const std::uint32_t q00 = c0[i], q10 = c0[i1], q01 = c1[i], q11 = c1[i1];
+                const std::uint32_t crb =
+                    (q00 & kLanes) * w00 + (q10 & kLanes) * w10 + (q01 & kLanes) * w01 + (q11 & kLanes) * w11;
+                const std::uint32_t cg = ((q00 >> 8) & 255u) * w00 + ((q10 >> 8) & 255u) * w10 +
+                                         ((q01 >> 8) & 255u) * w01 + ((q11 >> 8) & 255u) * w11;
+                out[x] = 0xFF000000u | (((crb + kHalf) >> 8) & kLanes) | ((((cg + 128u) >> 8) & 255u) << 8);
+                ++written;
+                continue;
+            }
             const std::uint32_t p00 = r0[i], p10 = r0[i1], p01 = r1[i], p11 = r1[i1];
             const std::uint32_t rb =
                 (p00 & kLanes) * w00 + (p10 & kLanes) * w10 + (p01 & kLanes) * w01 + (p11 & kLanes) * w11;

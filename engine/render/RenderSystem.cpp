@@ -262,8 +262,12 @@ void RenderSystem::DrawCameras(World& world) {
     // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
     // clear is a measurable part of a software frame).
     const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {
-        return !c->targetTexture && c->clearFlags == CameraClear::SolidColor &&
-               c->GetComponent<CameraEffect>() == nullptr;
+        if (c->targetTexture) return false;
+        // The last enabled effect writes the screen; it covers it when it paints all of it.
+        CameraEffect* last = nullptr;
+        for (CameraEffect* e : c->gameObject().GetComponents<CameraEffect>())
+            if (e->enabled()) last = e;
+        return last ? last->CoversDestination() : c->clearFlags == CameraClear::SolidColor;
     });
     d.SetTarget(nullptr);
     if (!covered) d.Clear(0, 0, 0, 255);

@@ -43,6 +43,8 @@ class MetaballCameraEffect : public engine::CameraEffect {
     void OnRenderImage(engine::Graphics& graphics, engine::RenderTexture& source,
                        engine::RenderTexture& destination) override;
     bool WantsCpuSource() const override { return true; }
+    // The background copy fills the destination before the liquid goes on.
+    bool CoversDestination() const override { return bgTargetTexture != nullptr; }
 
     const engine::RenderTextureRef& GetBgTargetTexture() const { return bgTargetTexture; }
     int GetMaxRtSize() const { return MAX_RT_SIZE; }
