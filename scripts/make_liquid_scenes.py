@@ -35,7 +35,7 @@ def drop_template(name, d):
                            {"type": "CircleCollider2D", "radius": d["radius"], "friction": 0.02},
                            {"type": "DropItem", "dropType": d["kind"]}],
             "children": [obj("Blob", [0, 0], [shape("Circle", [d["blob"], d["blob"]], d["fill"], grad=d["centre"],
-                                                    angle=90, soft=d["blob"] * 0.24, order=10)],
+                                                    angle=90, soft=d["blob"] * 0.16, order=10)],
                              layer="Liquid")]}
 
 
