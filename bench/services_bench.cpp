@@ -51,9 +51,12 @@ void BM_FrameWithoutTracking(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutTracking)->Unit(benchmark::kMicrosecond);
 
-// One event recorded every frame (several times what the game records), batches of five posted
-// to a local server as they fill, the offline file rewritten at the end of every such frame.
+// Batches of five posted to a local server as they fill, the offline file rewritten at the end of
+// every frame that recorded or delivered events. The argument is the frames between two events:
+// 20 is three events a second (a busy player), 5 is twelve a second, more than the one batch a
+// second the sender delivers, so the queue and its file grow for as long as it runs.
 void BM_FrameWhileTrackingSends(benchmark::State& state) {
+    const long every = state.range(0);
     DataFolder folder;
     TestHttpServer server([](const TestHttpServer::Request&) { return TestHttpServer::Response{}; });
     engine::World world;
@@ -65,14 +68,15 @@ void BM_FrameWhileTrackingSends(benchmark::State& state) {
     world.Step(2);
     long n = 0;
     for (auto _ : state) {
-        tracking.SendEvent("completed_level_" + std::to_string(n % 40), "Level" + std::to_string(n));
+        if (n % every == 0)
+            tracking.SendEvent("completed_level_" + std::to_string(n % 40), "Level" + std::to_string(n));
         ++n;
         world.Frame(1.0 / 60);
     }
     state.counters["batches"] = static_cast<double>(server.requestCount());
     state.counters["pending"] = static_cast<double>(tracking.PendingEvents().size());
 }
-BENCHMARK(BM_FrameWhileTrackingSends)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhileTrackingSends)->Arg(20)->Arg(5)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The worst case of the offline file: the server unreachable and the queue at its cap, so every
 // event rewrites three thousand of them.

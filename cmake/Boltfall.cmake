@@ -81,12 +81,9 @@ function(boltfall_test)
     BOLTFALL_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(${T_NAME} boltfall_assets)
   include(GoogleTest)
-  # Tests run through `env`, since a list of variables does not survive gtest_discover_tests'
-  # PROPERTIES. Saved data of tests that use the default folder stays in the build tree, one folder
-  # per test program: never the user's own, nor shared with other checkouts testing at the same
-  # time (a preference store locked by another run fails a save).
+  # The sanitizer settings reach the tests through `env`: given as a PROPERTIES ENVIRONMENT list,
+  # gtest_discover_tests keeps only the first variable (the leak suppressions were never read).
   set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR env
-               ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp
-               XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/data-home/${T_NAME})
+               ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
   gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -15,7 +15,9 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-bool Within(const std::string& s, std::size_t cap) { return s.size() <= cap; }
+bool Within(const std::string& s, std::size_t cap) {
+    return s.size() <= cap;
+}
 
 }  // namespace
 
@@ -32,21 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto m = ReadTrackingMessage(*body, reason)) {
         Check(!m->zdUid.empty() && Within(m->zdUid, FieldReader::MAX_STRING));
         Check(!m->subMessages.empty() && m->subMessages.size() <= MAX_EVENTS_PER_BATCH);
-        for (const auto& e : m->subMessages) Check(!e.eventName.empty() && e.timeInMs >= 0);
+        for (const auto& e : m->subMessages)
+            Check(!e.eventName.empty() && e.timeInMs >= 0);
     } else {
         Check(!reason.empty());
     }
-    reason.clear();
-    if (!ReadAuthenInfo(*body, reason)) Check(!reason.empty());
-    reason.clear();
-    if (!ReadImpression(*body, reason)) Check(!reason.empty());
-    reason.clear();
-    if (!ReadRemoteConfigRequest(*body, reason)) Check(!reason.empty());
-    reason.clear();
-    if (!ReadVersionData(*body, reason)) Check(!reason.empty());
-    reason.clear();
-    if (!ReadCrossPromoRequest(*body, reason)) Check(!reason.empty());
-    reason.clear();
-    if (!ReadPushRegister(*body, reason)) Check(!reason.empty());
+    // Every other reader either reads the body or says why not.
+    auto refusesWithReason = [&](auto read) {
+        reason.clear();
+        if (!read(*body, reason)) Check(!reason.empty());
+    };
+    refusesWithReason(ReadAuthenInfo);
+    refusesWithReason(ReadImpression);
+    refusesWithReason(ReadRemoteConfigRequest);
+    refusesWithReason(ReadVersionData);
+    refusesWithReason(ReadCrossPromoRequest);
+    refusesWithReason(ReadPushRegister);
     return 0;
 }

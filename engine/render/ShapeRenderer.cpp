@@ -10,6 +10,35 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ShapeRenderer, "ShapeRenderer");
 
+namespace {
+Color Times(const Color& a, const Color& b) {
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+}  // namespace
+
+// A material with "_HColor" (the shared block materials the shop recolours) paints the shape
+// itself instead of tinting it: the fill takes the material's "_Color" and the gradient's far end
+// (the highlight) its "_HColor", while the outline keeps its own colour. The shape is rasterised
+// again only when those colours change.
+ShapeStyle ShapeRenderer::EffectiveStyle(Color& tint) const {
+    ShapeStyle look = style;
+    tint = color;
+    bool painted = false;
+    for (const MaterialRef& m : sharedMaterials()) {
+        if (!m) continue;
+        if (!painted && m->HasColor("_HColor")) {
+            painted = true;
+            look.fillColor = Times(style.fillColor, m->GetColor("_Color"));
+            look.gradientColor =
+                Times(style.gradient ? style.gradientColor : style.fillColor, m->GetColor("_HColor"));
+            look.gradient = true;
+        } else if (m->HasColor("_Color")) {
+            tint = Times(tint, m->GetColor("_Color"));
+        }
+    }
+    return look;
+}
+
 void ShapeRenderer::CheckLimits(ReadContext& ctx) {
     if (style.points.size() > kMaxPolygonPoints)
         ctx.FailAt("points", "at most " + std::to_string(kMaxPolygonPoints) + " points (" +
@@ -17,7 +46,8 @@ void ShapeRenderer::CheckLimits(ReadContext& ctx) {
 }
 
 void ShapeRenderer::Draw(RenderContext& ctx) {
-    const Color tint = EffectiveColor();
+    Color tint;
+    const ShapeStyle look = EffectiveStyle(tint);
     if (tint.a <= 0) return;
     if (style.kind == ShapeKind::Polygon && style.points.size() > kMaxPolygonPoints) {
         if (!reportedPoints_)
@@ -30,7 +60,7 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
     const Affine2 toPx = ctx.view() * Affine2::FromMatrix(transform().localToWorld());
     const Vec2 exact(toPx.ScaleX(), toPx.ScaleY());
     if (exact.x <= 1e-4f || exact.y <= 1e-4f) return;
-    const ShapePicture::View pic = picture_.Get(style, exact);
+    const ShapePicture::View pic = picture_.Get(look, exact);
     const Affine2 m = toPx * pic.toShape;
     // Image row 0 is the top of the area: v runs downwards while local y runs upwards.
     const Vec4 uv{0, 1, 1, 0};

@@ -13,7 +13,9 @@ namespace engine {
 // rasterised again only when its look or its on-screen size changes. While the size keeps changing
 // (its own size animated, a pulse, a zoom) it is drawn from stretched quarter-octave pictures, and
 // once the size has held still for a moment it is rasterised at its exact size again (see
-// ShapePicture). Tint and dissolve never re-rasterise.
+// ShapePicture). Tint and dissolve never re-rasterise. A material with "_HColor" paints the shape
+// instead of tinting it: fill times its "_Color", the gradient's far end (the highlight; the fill
+// colour when there is no gradient) times "_HColor".
 class ShapeRenderer : public Renderer {
   public:
     // A polygon of more points is refused in a file and not drawn (error logged) when set in code.
@@ -42,6 +44,9 @@ class ShapeRenderer : public Renderer {
     void Draw(RenderContext& ctx) override;
     // How many times the shape was rasterised (tests, benchmarks).
     int bakeCount() const { return picture_.bakeCount(); }
+    // The shape as drawn, with the materials' colours applied; `tint` receives what is left to
+    // multiply the picture by.
+    ShapeStyle EffectiveStyle(Color& tint) const;
 
   private:
     ShapePicture picture_;

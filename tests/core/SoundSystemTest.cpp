@@ -446,6 +446,32 @@ TEST_F(SoundSystemTest, AChangeIsWrittenWhenTheWindowClosesWithoutAPause) {
     run([](SoundSystem& sound) { EXPECT_FALSE(sound.IsSFXEnable()) << "read back by the next run"; });
 }
 
+// Makes the sound system late in a frame, as a scene set up by game code would: its first frame is
+// the next one, but the frame's application notifications reach it already.
+class LateSpawner : public engine::Component {
+  public:
+    SoundSystem* made = nullptr;
+    void OnLateUpdate() override {
+        if (!made) made = world().CreateObject("SoundSystem")->AddComponent<SoundSystem>();
+    }
+};
+
+TEST_F(SoundSystemTest, APauseBeforeTheFirstFrameKeepsTheStoredSettings) {
+    const std::string stored = R"({"sfxVolume":0.5,"musicVolume":0.5,"ambVolume":0.5,"musicEnabled":false,)"
+                               R"("sfxEnabled":true,"ambEnabled":true})";
+    OfflineData::SetString("AUDIO_SETTING", stored);
+    engine::World run(NoFiles());
+    auto* spawner = run.CreateObject("Spawner")->AddComponent<LateSpawner>();
+    run.NotifyPause(true);  // minimised while loading
+    run.Step();
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_FALSE(spawner->made->WasStarted());
+    EXPECT_EQ(OfflineData::GetString("AUDIO_SETTING"), stored) << "the defaults must not replace them";
+    run.Step();
+    EXPECT_EQ(spawner->made->setting.musicVolume, 0.5f);
+    EXPECT_FALSE(spawner->made->IsMusicEnable());
+}
+
 TEST_F(SoundSystemTest, MasterVolumeFollowsOtherAudioAtStartAndResume) {
     bool otherPlaying = true;
     SoundSystem::SetOtherAudioQuery([&] { return otherPlaying; });

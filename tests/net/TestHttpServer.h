@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+// A listening socket on a free port of 127.0.0.1 (its number in `port`); throws when there is none.
+int ListenOnLoopback(int& port);
+
 // A small HTTP/1.1 server on 127.0.0.1 for tests: one thread accepts, one thread per connection
 // answers through the handler and closes the connection. Stops and joins in the destructor.
 class TestHttpServer {

@@ -1,5 +1,7 @@
 #include "tests/net/TestTlsServer.h"
 
+#include "tests/net/TestHttpServer.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -36,16 +38,7 @@ SSL_CTX* MakeSelfSignedContext() {
 
 TestTlsServer::TestTlsServer() {
     ctx_ = MakeSelfSignedContext();
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0)
-        throw std::runtime_error("test TLS server cannot listen on 127.0.0.1");
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -93,6 +93,36 @@ TEST_F(RenderFixture, RotatedShapeFollowsItsTransform) {
     EXPECT_TRUE(Near(PixelAt(2.5f, 0), kBackground));
 }
 
+// A quarter-turned picture can land as a screen-aligned rectangle; SDL's software renderer must
+// not take it for a plain copy and draw it unturned. Arrows pointing up, turned to point right.
+TEST_F(RenderFixture, QuarterTurnedPicturesPointWhereTheyAreTurned) {
+    rs().SetResolution(400, 200);
+    camera_->orthographicSize = 2;  // 50 pixels a unit
+    const std::vector<Vec2> arrow = {{0, 0.25f},        {0.2f, 0.04f},    {0.075f, 0.04f}, {0.075f, -0.22f},
+                                     {-0.075f, -0.22f}, {-0.075f, 0.04f}, {-0.2f, 0.04f}};
+    std::vector<Vec2> at;
+    for (int i = 0; i < 7; ++i)
+        at.push_back({-1.8f + 0.6f * i, -0.6f + 0.07f * i});
+    for (const Vec2& p : at) {
+        auto* s = Shape({p.x, p.y, 0}, ShapeKind::Polygon, {0.4f, 0.47f}, kWhite);
+        s->style.points = arrow;
+        s->style.outlineWidth = 0.025f;
+        s->style.outlineColor = Color(0, 0, 0, 0.2f);
+        s->color = kBlue;
+        s->transform().SetEulerAngles({0, 0, -90});
+    }
+    Image img;
+    ASSERT_TRUE(rs().RenderToImage(world_, img));
+    auto pixel = [&](float x, float y) {
+        return img.ColorAt(static_cast<int>(200 + x * 50), static_cast<int>(100 - y * 50));
+    };
+    for (const Vec2& p : at) {
+        SCOPED_TRACE(testing::Message() << "arrow at " << p.x << ", " << p.y);
+        EXPECT_TRUE(Near(pixel(p.x + 0.12f, p.y), kBlue, 0.1f)) << "the head points right";
+        EXPECT_TRUE(Near(pixel(p.x, p.y - 0.12f), kBackground, 0.1f)) << "not down";
+    }
+}
+
 // ---- camera: culling, sorting, position ---------------------------------------------------------
 
 TEST_F(RenderFixture, CullingMaskHidesLayersNotInIt) {

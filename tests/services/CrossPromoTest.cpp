@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
@@ -212,6 +213,31 @@ TEST_F(CrossPromoTest, FailedFetchFallsBackToTheStoredAnswerAndForgetsAnUnreadab
     promo->SetEnableCP(true);
     promo->UpdateButton(*button, false);  // nothing loaded and no default: hidden
     EXPECT_FALSE(button->hasContent);
+}
+
+}  // namespace
+}  // namespace services_test
+
+namespace services_test {
+namespace {
+
+class CrossPromoSceneTest : public ServicesFixture {};
+
+// A button that fills itself as soon as the default campaign loads must get the picture with its
+// sprite-sheet grid, not the picture alone (shown whole, its frames running off the sheet).
+TEST_F(CrossPromoSceneTest, SelfFillingButtonGetsTheDefaultCampaignWithItsGrid) {
+    ASSERT_TRUE(world->scenes().LoadScene("Scenes/Tests/CrossPromoPreview"));
+    CrossPromoButton* button = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        button = world->FindObjectOfType<CrossPromoButton>();
+        return button && button->hasContent;
+    }));
+    EXPECT_EQ(button->index, -1);
+    EXPECT_EQ(button->crossPromoScale, (engine::Vec2{0.25f, 0.5f}));
+    for (int i = 0; i < 30; ++i) {
+        world->Step();
+        ASSERT_LT(button->crossPromoFrame, 8);
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class RemoteConfigTest : public ServicesFixture {
         proxyStatus = proxy;
         GameConfig c;
         c.cfgId = cfgId;
-        c.levelsData = {"Level1", "Level2"};
+        c.levelsData = std::vector<std::string>{"Level1", "Level2"};
         fileBody = engine::JsonRecord::ToText(c);
     }
     std::string FileUrl(const std::string& name) const { return server->Url("/files/" + name); }

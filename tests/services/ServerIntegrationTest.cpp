@@ -26,7 +26,12 @@ class ServerIntegrationTest : public ServicesFixture {
         ServicesFixture::SetUp();
         server = std::make_unique<LocalServer>(serverFolder.path().string());
         info = MakeGameInfo(server->BaseUrl());
-        info->trackingEventAPI = "tracking/events";
+        // The call paths as the game ships them, so these tests also show that they agree with
+        // the server's.
+        const auto shipped = Zandor::GameInfo::LoadDefault();
+        ASSERT_TRUE(shipped);
+        info->trackingEventAPI = shipped->trackingEventAPI;
+        info->remoteConfigAPI = shipped->remoteConfigAPI;
         info->zandorToken = LocalServer::TOKEN;
     }
     void TearDown() override {
@@ -105,7 +110,9 @@ TEST_F(ServerIntegrationTest, BatchesArriveInCreationOrderAndNothingIsLostWhileT
     for (int i = 0; i < 12; ++i)
         t.SendEvent("level_attempts_" + std::to_string(i % 3 + 1), "e" + std::to_string(i));
     t.SetZDUID(Zandor::DeviceInfo::Instance().ZDUID());
-    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 12; }));
+    // The sending loop ends only once it has the last answer; an event recorded before then
+    // would still go in that loop, not after a count-down.
+    ASSERT_TRUE(StepUntil([&] { return Stored().size() == 12 && !t.IsSendingEvent(); }));
     Strings values;
     std::vector<std::int64_t> batches;
     for (const auto& e : Stored()) {

@@ -17,6 +17,7 @@
 #include "src/core/Utils.h"
 #include "src/services/DeviceInfo.h"
 #include "src/services/GameInfo.h"
+#include "src/services/NativeServices.h"
 #include "src/services/TrackingManager.h"
 #include "tests/support/WaitFor.h"
 
@@ -32,10 +33,12 @@ int main(int argc, char** argv) {
 
     auto info = std::make_shared<Zandor::GameInfo>();
     info->apiURL = Zandor::Utils::EncodeBase64(argv[4]);
-    info->trackingEventAPI = "tracking/events";
+    info->trackingEventAPI = "tracking/event";
     info->zandorToken = argv[6];
     info->buildNumber = "1";
     info->buildVersion = "kill";
+    // The server is on this machine: reachable whatever the network.
+    Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
     Zandor::DeviceInfo::Instance().Init(nullptr);
     Zandor::TrackingManager& tracking = *Zandor::TrackingManager::Instance();
     tracking.Initialize(info);

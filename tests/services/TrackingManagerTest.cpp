@@ -184,7 +184,7 @@ TEST_F(TrackingTest, OfflineFileFollowsTheQueueEveryFrameAndIsSentAgainAfterARes
 
     // The game ends without another pause; the next run loads and sends the events.
     Restart();
-    Zandor::NativeServices::Reset();
+    Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
     TrackingManager& again = Tracking(false);
     Record(again, {"3"});
     again.SetZDUID("user-1");

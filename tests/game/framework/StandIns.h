@@ -62,6 +62,8 @@ class TestPin : public BoltfallGame::Pin {
     void Reflect(V& v) {
         v("label", label);
     }
+    // Only the relays matter here: no path, no target point.
+    void BeginGame() override { GameItem::BeginGame(); }
     void TriggerUnlocked() override { Record(label, "unlocked"); }
 };
 
