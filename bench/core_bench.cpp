@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -65,7 +66,7 @@ void BM_Load500ObjectScene(benchmark::State& state) {
     const std::string text = doc.dump();
     for (auto _ : state) {
         engine::World world;
-        engine::Scene& scene = world.AddScene("Bench", "Bench", -1);
+        engine::Scene& scene = world.scenes().CreateScene("Bench");
         auto parsed = nlohmann::json::parse(text);
         engine::SceneFile::BuildScene(world, scene, parsed, "bench.json");
         engine::SceneFile::ActivateScene(world, scene);

@@ -20,13 +20,15 @@ if(BOLTFALL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# boltfall_module(NAME <target> [DIRS <dirs...>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <libs...>)
+# boltfall_module(NAME <target> [DIRS <dirs...>] [SOURCES <files...>] [EXCLUDE <files...>] DEPS <libs...>
+#                 [PRIVATE_DEPS <libs...>])
 # A static library of every .cpp under the given folders and of the listed files, less the excluded
 # ones (paths relative to the calling folder), with warnings on and the project root as include root
-# (so includes read "engine/core/World.h"). A folder whose code is all in headers so far still makes
+# (so includes read "engine/core/World.h"). PRIVATE_DEPS are linked but their headers stay inside
+# the module (a third-party library that the module's own headers never show). A folder whose code is all in headers so far still makes
 # a library, so that its users link it the same way once its first source arrives.
 function(boltfall_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;SOURCES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;SOURCES;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(_srcs)
   foreach(_d IN LISTS M_DIRS)
     file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${_d}/*.cpp)
@@ -46,7 +48,7 @@ function(boltfall_module)
   add_library(${M_NAME} STATIC ${_srcs})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${BOLTFALL_WARNINGS})
-  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY BOLTFALL_LIBS ${M_NAME})
 endfunction()
 
@@ -67,7 +69,8 @@ endfunction()
 function(boltfall_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${T_NAME} ${T_SOURCES})
+  # Each test process saves into a data folder of its own (see the support file).
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/IsolatedDataHome.cpp)
   target_compile_options(${T_NAME} PRIVATE ${BOLTFALL_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   boltfall_link_whole(${T_NAME} ${T_LIBS})
@@ -78,6 +81,9 @@ function(boltfall_test)
     BOLTFALL_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(${T_NAME} boltfall_assets)
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  # The sanitizer settings reach the tests through `env`: given as a PROPERTIES ENVIRONMENT list,
+  # gtest_discover_tests keeps only the first variable (the leak suppressions were never read).
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR env
+               ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,6 +6,7 @@
 #include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      nullptr);
     if (!doc) return 0;
     engine::World world;
-    engine::Scene& scene = world.AddScene("Fuzz", "Fuzz", -1);
+    engine::Scene& scene = world.scenes().CreateScene("Fuzz");
     if (engine::SceneFile::BuildScene(world, scene, *doc, "fuzz.json")) {
         engine::SceneFile::ActivateScene(world, scene);
         world.Step(2);

@@ -8,23 +8,11 @@ Run from the repository root: python3 scripts/make_cross_promo_default.py
 import json
 import math
 import os
-import struct
-import zlib
+
+from make_render_showcase_textures import write_png
 
 CELL = 128
 COLS, ROWS = 4, 2
-
-
-def write_png(path, w, h, pixels):
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def clamp(v):

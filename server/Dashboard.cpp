@@ -116,8 +116,8 @@ std::string FunnelChart(const std::vector<EventStore::FunnelStep>& funnel) {
         const int y = 28 + static_cast<int>(i) * rowH;
         const double ws = barMax * static_cast<double>(f.started) / static_cast<double>(max);
         const double wc = barMax * static_cast<double>(f.completed) / static_cast<double>(max);
-        std::string name = "Level " + std::to_string(f.levelIndex);
-        if (!f.levelName.empty()) name += " \xC2\xB7 " + f.levelName;
+        std::string name = f.levelName.empty() ? "Level " + std::to_string(f.levelIndex)
+                                               : std::to_string(f.levelIndex) + ". " + f.levelName;
         if (name.size() > 30) name = name.substr(0, 29) + "\xE2\x80\xA6";
         s += "<text class=\"label\" x=\"" + std::to_string(labelW - 10) + "\" y=\"" + std::to_string(y + 17) +
              "\" text-anchor=\"end\">" + HtmlEscape(name) + "</text>";
@@ -232,14 +232,16 @@ std::string HtmlEscape(const std::string& text) {
 DashboardData CollectDashboard(EventStore& store, const std::string& cfgId) {
     DashboardData d;
     d.totals = store.Summary();
-    d.days = store.EventsPerDay(DAYS_SHOWN);
+    const auto now = std::chrono::system_clock::now();
+    d.days = store.EventsPerDay(
+        DAYS_SHOWN, std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
     d.funnel = store.LevelFunnel(LEVELS_SHOWN);
     d.adFormats = store.AdImpressionsByFormat();
     d.campaigns = store.PromoByCampaign();
     d.cfgId = cfgId;
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
-    gmtime_r(&now, &tm);
+    gmtime_r(&seconds, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
     d.generatedAt = buf;
@@ -255,12 +257,14 @@ std::string RenderDashboard(const DashboardData& d) {
     s += "</style></head><body>\n<header><h1>Boltfall service dashboard</h1><p>" + HtmlEscape(d.generatedAt) +
          " \xC2\xB7 serving configuration " + HtmlEscape(d.cfgId) +
          "</p></header>\n<main>\n<div class=\"tiles\">\n";
-    s += Tile("Players", Num(t.players), Num(t.trackedPlayers) + " sent events");
+    s += Tile("Players", Num(t.players),
+              Num(t.trackedPlayers) + " sent events, " + Num(t.pushRegistrations) + " push tokens");
     s += Tile("Events", Num(t.events),
               Num(t.batches) + " batches, " + Num(t.duplicateEvents) + " repeats absorbed");
     s += Tile("Ad impressions", Num(t.adImpressions), "revenue " + Fixed(t.adRevenue, 4));
     s += Tile("Cross promotion", Num(t.promoImpressions),
-              Num(t.promoClicks) + " clicks, " + Num(t.pushRegistrations) + " push tokens");
+              "impressions, " + Num(t.promoClicks) + " clicks (" +
+                  Percent(t.promoClicks, t.promoImpressions) + ")");
     s += "</div>\n<section><h2>Events per day</h2>\n" + DaysChart(d.days) + "</section>\n";
     s += "<section><h2>Level funnel</h2>\n" + FunnelChart(d.funnel) + "</section>\n";
     s += "<section><h2>Impressions</h2>\n" + ImpressionsChart(d.adFormats) + CampaignTable(d.campaigns) +

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -89,9 +90,9 @@ class Transaction {
 // so that each use starts clean. Parameters are bound by position, from 1.
 class EventStore::Statement {
   public:
-    Statement(EventStore& store, const char* sql) : db_(store.db_) {
+    Statement(Connection& connection, const char* sql) : db_(connection.db) {
         // The statement texts are string literals, so their addresses name them.
-        auto& cache = store.statements_;
+        auto& cache = connection.statements;
         auto it = cache.find(sql);
         if (it == cache.end()) {
             sqlite3_stmt* s = nullptr;
@@ -149,6 +150,27 @@ class EventStore::Statement {
     int index_ = 0;
 };
 
+namespace {
+
+sqlite3* OpenConnection(const std::string& path, int flags, std::string& error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open the database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+}  // namespace
+
+EventStore::Connection::~Connection() {
+    for (auto& [sql, statement] : statements)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 std::unique_ptr<EventStore> EventStore::Open(const std::string& path, std::string& error) {
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
@@ -157,24 +179,20 @@ std::unique_ptr<EventStore> EventStore::Open(const std::string& path, std::strin
         error = "cannot create the folder " + parent.string() + ": " + ec.message();
         return nullptr;
     }
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = "cannot open the database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<EventStore> store(new EventStore(db));
+    std::unique_ptr<EventStore> store(new EventStore());
+    store->writer_.db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (store->writer_.db == nullptr) return nullptr;
+    sqlite3* db = store->writer_.db;
     try {
-        sqlite3_busy_timeout(db, 5000);
         Exec(db, "PRAGMA journal_mode=WAL");
         // WAL with NORMAL keeps every committed batch through a crash of the server; only a power
         // loss may take the last commits, which the clients then send again.
         Exec(db, "PRAGMA synchronous=NORMAL");
         Exec(db, "PRAGMA foreign_keys=ON");
+        Exec(db, "PRAGMA wal_autocheckpoint=0");
         int version = 0;
         {
-            Statement s(*store, "PRAGMA user_version");
+            Statement s(store->writer_, "PRAGMA user_version");
             if (s.Step()) version = static_cast<int>(s.Int(0));
         }
         if (version > SCHEMA_VERSION) {
@@ -188,55 +206,121 @@ std::unique_ptr<EventStore> EventStore::Open(const std::string& path, std::strin
         error = "cannot prepare the database " + path + ": " + e.what();
         return nullptr;
     }
+    store->reader_.db = OpenConnection(path, SQLITE_OPEN_READWRITE, error);
+    if (store->reader_.db == nullptr) return nullptr;
+    store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
     return store;
 }
 
-EventStore::EventStore(sqlite3* db) : db_(db) {}
-
 EventStore::~EventStore() {
-    for (auto& [sql, statement] : statements_)
-        sqlite3_finalize(statement);
-    sqlite3_close(db_);
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
 }
+
+void EventStore::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; })) {
+        std::lock_guard reading(reader_.mutex);
+        // PASSIVE copies what it can without waiting for anyone; a busy database is tried again
+        // next time, so its result needs no handling.
+        sqlite3_wal_checkpoint_v2(reader_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}
+
+struct EventStore::PendingBatch {
+    const std::string& stream;
+    const TrackingMessage& message;
+    std::int64_t arrivalMs;
+    BatchResult result;
+    std::exception_ptr error;
+    bool done = false;
+};
 
 EventStore::BatchResult EventStore::StoreBatch(const std::string& stream, const TrackingMessage& m,
                                                std::int64_t arrivalMs) {
-    std::lock_guard lock(mutex_);
-    Transaction tx(db_);
-    BatchResult result;
-    result.received = static_cast<int>(m.subMessages.size());
-    {
-        Statement s(*this,
+    PendingBatch pending{stream, m, arrivalMs, {}, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&pending);
+    while (!pending.done) {
+        if (writing_) {
+            queueChanged_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        std::vector<PendingBatch*> group;
+        group.swap(queue_);
+        lock.unlock();
+        WriteGroup(group);
+        lock.lock();
+        for (PendingBatch* p : group)
+            p->done = true;
+        writing_ = false;
+        queueChanged_.notify_all();
+    }
+    if (pending.error) std::rethrow_exception(pending.error);
+    return pending.result;
+}
+
+void EventStore::WriteGroup(const std::vector<PendingBatch*>& group) {
+    try {
+        std::lock_guard lock(writer_.mutex);
+        Transaction tx(writer_.db);
+        for (PendingBatch* p : group) {
+            const TrackingMessage& m = p->message;
+            BatchResult& result = p->result;
+            result.received = static_cast<int>(m.subMessages.size());
+            {
+                Statement s(
+                    writer_,
                     "INSERT INTO batches (stream, arrival_ms, zd_uid, bundle_id, country, device, platform, "
                     "os_version, sdk_version, received, stored) VALUES (?,?,?,?,?,?,?,?,?,?,0)");
-        s.Bind(stream).Bind(arrivalMs).Bind(m.zdUid).Bind(m.bundleId).Bind(m.country).Bind(m.device);
-        s.Bind(m.platform).Bind(m.osVersion).Bind(m.zdSdkVersion).Bind(std::int64_t{result.received});
-        s.Step();
-        result.batchId = sqlite3_last_insert_rowid(db_);
+                s.Bind(p->stream)
+                    .Bind(p->arrivalMs)
+                    .Bind(m.zdUid)
+                    .Bind(m.bundleId)
+                    .Bind(m.country)
+                    .Bind(m.device);
+                s.Bind(m.platform).Bind(m.osVersion).Bind(m.zdSdkVersion).Bind(std::int64_t{result.received});
+                s.Step();
+                result.batchId = sqlite3_last_insert_rowid(writer_.db);
+            }
+            for (const TrackingEvent& e : m.subMessages) {
+                Statement s(writer_,
+                            "INSERT OR IGNORE INTO events (batch_id, arrival_ms, stream, zd_uid, session_id, "
+                            "time_ms, "
+                            "event_name, value, level, cfg_id, app_version) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+                s.Bind(result.batchId)
+                    .Bind(p->arrivalMs)
+                    .Bind(p->stream)
+                    .Bind(m.zdUid)
+                    .Bind(e.id)
+                    .Bind(e.timeInMs);
+                s.Bind(e.eventName).Bind(e.value).Bind(e.level).Bind(e.cfgId).Bind(e.appVersion);
+                s.Step();
+                result.stored += s.Changes();
+            }
+            Statement s(writer_, "UPDATE batches SET stored = ? WHERE id = ?");
+            s.Bind(std::int64_t{result.stored}).Bind(result.batchId);
+            s.Step();
+        }
+        tx.Commit();
+    } catch (...) {
+        const auto error = std::current_exception();
+        for (PendingBatch* p : group) {
+            p->error = error;
+            p->result = {};
+        }
     }
-    for (const TrackingEvent& e : m.subMessages) {
-        Statement s(
-            *this,
-            "INSERT OR IGNORE INTO events (batch_id, arrival_ms, stream, zd_uid, session_id, time_ms, "
-            "event_name, value, level, cfg_id, app_version) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-        s.Bind(result.batchId).Bind(arrivalMs).Bind(stream).Bind(m.zdUid).Bind(e.id).Bind(e.timeInMs);
-        s.Bind(e.eventName).Bind(e.value).Bind(e.level).Bind(e.cfgId).Bind(e.appVersion);
-        s.Step();
-        result.stored += s.Changes();
-    }
-    {
-        Statement s(*this, "UPDATE batches SET stored = ? WHERE id = ?");
-        s.Bind(std::int64_t{result.stored}).Bind(result.batchId);
-        s.Step();
-    }
-    tx.Commit();
-    return result;
 }
 
 void EventStore::RecordAuth(const AuthenInfo& a, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writer_.mutex);
     Statement s(
-        *this,
+        writer_,
         "INSERT INTO players (zd_uid, advertising_id, developer_device_id, bundle_id, platform, country, "
         "device, os_version, first_seen_ms, last_seen_ms, auth_count) VALUES (?,?,?,?,?,?,?,?,?,?,1) "
         "ON CONFLICT (zd_uid) DO UPDATE SET advertising_id = excluded.advertising_id, "
@@ -250,9 +334,9 @@ void EventStore::RecordAuth(const AuthenInfo& a, std::int64_t nowMs) {
 }
 
 bool EventStore::StoreImpression(const TrackingImpressionEvent& t, std::int64_t arrivalMs) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writer_.mutex);
     Statement s(
-        *this,
+        writer_,
         "INSERT OR IGNORE INTO impressions (arrival_ms, user_id, ad_unit_id, ad_unit_name, ad_unit, "
         "currency, "
         "revenue, ad_network, placement, adgroup_priority, country, precision, impressions, timestamp_ms, "
@@ -271,22 +355,22 @@ bool EventStore::StoreImpression(const TrackingImpressionEvent& t, std::int64_t 
 
 void EventStore::StorePromoPing(const std::string& kind, const std::string& campaignId,
                                 const std::string& zdUid, std::int64_t arrivalMs) {
-    std::lock_guard lock(mutex_);
-    Statement s(*this, "INSERT INTO promo_pings (arrival_ms, kind, campaign_id, zd_uid) VALUES (?,?,?,?)");
+    std::lock_guard lock(writer_.mutex);
+    Statement s(writer_, "INSERT INTO promo_pings (arrival_ms, kind, campaign_id, zd_uid) VALUES (?,?,?,?)");
     s.Bind(arrivalMs).Bind(kind).Bind(campaignId).Bind(zdUid);
     s.Step();
 }
 
 bool EventStore::StorePushRegistration(const PushRegisterParams& p, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(writer_.mutex);
     bool known = false;
     {
-        Statement s(*this, "SELECT 1 FROM push_registrations WHERE zd_uid = ? AND token = ?");
+        Statement s(writer_, "SELECT 1 FROM push_registrations WHERE zd_uid = ? AND token = ?");
         s.Bind(p.zdUid).Bind(p.token);
         known = s.Step();
     }
     Statement s(
-        *this,
+        writer_,
         "INSERT INTO push_registrations (zd_uid, token, platform, bundle_id, country, first_ms, last_ms, "
         "requests) VALUES (?,?,?,?,?,?,?,1) ON CONFLICT (zd_uid, token) DO UPDATE SET "
         "platform = excluded.platform, bundle_id = excluded.bundle_id, country = excluded.country, "
@@ -298,8 +382,8 @@ bool EventStore::StorePushRegistration(const PushRegisterParams& p, std::int64_t
 
 void EventStore::RecordConfigRequest(const RemoteConfigRequestInfo& q, const std::string& answer,
                                      std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    Statement s(*this,
+    std::lock_guard lock(writer_.mutex);
+    Statement s(writer_,
                 "INSERT INTO config_requests (arrival_ms, zd_uid, bundle_id, platform, build_number, answer) "
                 "VALUES (?,?,?,?,?,?)");
     s.Bind(nowMs)
@@ -313,9 +397,9 @@ void EventStore::RecordConfigRequest(const RemoteConfigRequestInfo& q, const std
 
 std::vector<EventStore::StoredEvent> EventStore::Events(const std::string& zdUid, const std::string& stream,
                                                         int limit) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(reader_.mutex);
     Statement s(
-        *this,
+        reader_,
         "SELECT id, batch_id, arrival_ms, stream, zd_uid, session_id, time_ms, event_name, value, level, "
         "cfg_id, app_version FROM events WHERE (?1 = '' OR zd_uid = ?1) AND (?2 = '' OR stream = ?2) "
         "ORDER BY id LIMIT ?3");
@@ -341,10 +425,10 @@ std::vector<EventStore::StoredEvent> EventStore::Events(const std::string& zdUid
 }
 
 EventStore::Totals EventStore::Summary() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(reader_.mutex);
     Totals t;
     auto one = [&](const char* sql, std::int64_t& out) {
-        Statement s(*this, sql);
+        Statement s(reader_, sql);
         if (s.Step()) out = s.Int(0);
     };
     one("SELECT COUNT(*) FROM players", t.players);
@@ -360,17 +444,20 @@ EventStore::Totals EventStore::Summary() {
     one("SELECT COUNT(*) FROM push_registrations", t.pushRegistrations);
     one("SELECT COALESCE(SUM(requests), 0) FROM push_registrations", t.pushRequests);
     one("SELECT COUNT(*) FROM config_requests", t.configRequests);
-    Statement s(*this, "SELECT COALESCE(SUM(revenue), 0) FROM impressions");
+    Statement s(reader_, "SELECT COALESCE(SUM(revenue), 0) FROM impressions");
     if (s.Step()) t.adRevenue = s.Real(0);
     return t;
 }
 
-std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days) {
-    std::lock_guard lock(mutex_);
-    Statement s(*this,
+std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days, std::int64_t nowMs) {
+    constexpr std::int64_t DAY_MS = 86400000;
+    std::lock_guard lock(reader_.mutex);
+    // Event times are the clients' clocks: a day from a clock far off (1970, next century) would
+    // push the real days off the chart, so only the recent days count.
+    Statement s(reader_,
                 "SELECT date(time_ms / 1000, 'unixepoch') AS day, COUNT(*) FROM events WHERE stream = 'main' "
-                "GROUP BY day ORDER BY day DESC LIMIT ?");
-    s.Bind(std::int64_t{days});
+                "AND time_ms >= ? AND time_ms < ? GROUP BY day ORDER BY day DESC LIMIT ?");
+    s.Bind(nowMs - days * DAY_MS).Bind(nowMs + DAY_MS).Bind(std::int64_t{days});
     std::vector<DayCount> out;
     while (s.Step())
         out.push_back({s.Text(0), s.Int(1)});
@@ -379,11 +466,11 @@ std::vector<EventStore::DayCount> EventStore::EventsPerDay(int days) {
 }
 
 std::vector<EventStore::FunnelStep> EventStore::LevelFunnel(int maxLevels) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(reader_.mutex);
     // Level events are named "<prefix>_<index>" with the level name as value.
     std::map<int, FunnelStep> steps;
     auto read = [&](const char* sql, bool completed) {
-        Statement s(*this, sql);
+        Statement s(reader_, sql);
         while (s.Step()) {
             const auto index = s.Int(0);
             if (index < 0 || index > 1000000) continue;
@@ -409,36 +496,25 @@ std::vector<EventStore::FunnelStep> EventStore::LevelFunnel(int maxLevels) {
     return out;
 }
 
-std::vector<EventStore::NamedCount> EventStore::AdImpressionsByFormat() {
-    std::lock_guard lock(mutex_);
-    Statement s(*this,
-                "SELECT ad_unit, COUNT(*), COALESCE(SUM(revenue), 0) FROM impressions GROUP BY ad_unit "
-                "ORDER BY COUNT(*) DESC LIMIT 20");
+std::vector<EventStore::NamedCount> EventStore::NamedCounts(const char* sql) {
+    std::lock_guard lock(reader_.mutex);
+    Statement s(reader_, sql);
     std::vector<NamedCount> out;
-    while (s.Step()) {
-        NamedCount c;
-        c.name = s.Text(0);
-        c.count = s.Int(1);
-        c.amount = s.Real(2);
-        out.push_back(std::move(c));
-    }
+    while (s.Step())
+        out.push_back({s.Text(0), s.Int(1), s.Int(2), s.Real(3)});
     return out;
 }
 
+std::vector<EventStore::NamedCount> EventStore::AdImpressionsByFormat() {
+    return NamedCounts(
+        "SELECT ad_unit, COUNT(*), 0, COALESCE(SUM(revenue), 0) FROM impressions GROUP BY ad_unit "
+        "ORDER BY COUNT(*) DESC LIMIT 20");
+}
+
 std::vector<EventStore::NamedCount> EventStore::PromoByCampaign() {
-    std::lock_guard lock(mutex_);
-    Statement s(*this,
-                "SELECT campaign_id, SUM(kind = 'impression'), SUM(kind = 'click') FROM promo_pings "
-                "GROUP BY campaign_id ORDER BY campaign_id LIMIT 50");
-    std::vector<NamedCount> out;
-    while (s.Step()) {
-        NamedCount c;
-        c.name = s.Text(0);
-        c.count = s.Int(1);
-        c.second = s.Int(2);
-        out.push_back(std::move(c));
-    }
-    return out;
+    return NamedCounts(
+        "SELECT campaign_id, SUM(kind = 'impression'), SUM(kind = 'click'), 0.0 FROM promo_pings "
+        "GROUP BY campaign_id ORDER BY campaign_id LIMIT 50");
 }
 
 }  // namespace BoltfallServer

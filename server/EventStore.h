@@ -1,11 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/ApiRecords.h"
@@ -31,8 +34,16 @@ class StoreError : public std::runtime_error {
 // received but not stored again (a client re-sends a batch whose answer it did not see). Every
 // batch is kept with its arrival time, also a batch that only repeated stored events.
 //
-// One connection, guarded by a mutex; the database runs in WAL mode, so other processes (a test
-// reading the file) may read while the server writes.
+// Two connections, each guarded by its own mutex: one writes, one reads (the dashboard, the
+// admin calls) and checkpoints the write-ahead log from a background thread every half second.
+// The writer's own automatic checkpoints are off, because a checkpoint inside a commit stalls
+// every client waiting for it; in WAL mode reads and checkpoints do not block the writer, and
+// other processes (a test reading the file) may read too.
+//
+// Batches arriving together are committed together (group commit): the first caller to find no
+// write in progress writes every batch queued so far in one transaction, and the others wait for
+// it. A commit is the dearest part of a small batch, so many clients share it; each caller still
+// returns only once its own batch is committed.
 class EventStore {
   public:
     static std::unique_ptr<EventStore> Open(const std::string& path, std::string& error);
@@ -78,8 +89,9 @@ class EventStore {
         std::string day;  // YYYY-MM-DD, UTC
         std::int64_t events = 0;
     };
-    // The last `days` days that have main-stream events, oldest first.
-    std::vector<DayCount> EventsPerDay(int days);
+    // The days with main-stream events among the last `days` days before nowMs (and the day
+    // after, for clocks a little ahead), oldest first.
+    std::vector<DayCount> EventsPerDay(int days, std::int64_t nowMs);
 
     struct FunnelStep {
         int levelIndex = 0;
@@ -99,12 +111,35 @@ class EventStore {
     std::vector<NamedCount> PromoByCampaign();
 
   private:
-    explicit EventStore(sqlite3* db);
-    class Statement;
+    // One SQLite connection with its prepared statements; everything on it runs under `mutex`.
+    struct Connection {
+        sqlite3* db = nullptr;
+        std::map<const char*, sqlite3_stmt*> statements;
+        std::mutex mutex;
+        ~Connection();
+    };
 
-    std::mutex mutex_;
-    sqlite3* db_;
-    std::map<const char*, sqlite3_stmt*> statements_;  // prepared once, used under mutex_
+    EventStore() = default;
+    void CheckpointLoop();
+    // Rows of (name, count, second, amount) from the reader.
+    std::vector<NamedCount> NamedCounts(const char* sql);
+    class Statement;
+    struct PendingBatch;
+    // Writes the batches in one transaction; a failure fails them all.
+    void WriteGroup(const std::vector<PendingBatch*>& group);
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::vector<PendingBatch*> queue_;
+    bool writing_ = false;
+
+    Connection writer_;
+    Connection reader_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace BoltfallServer

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/records/JsonRecord.h"
 #include "engine/records/RecordError.h"
@@ -107,15 +108,23 @@ bool ReadFileCapped(const std::string& path, std::size_t maxBytes, std::string& 
     return true;
 }
 
-std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::string& error) {
+namespace {
+
+// A data file of the server (configuration, campaigns) as JSON, through the same caps as a body.
+std::optional<Json> ReadDataFile(const std::string& path, std::string& error) {
     std::string text;
-    if (!ReadFileCapped(path, MAX_DATA_FILE, text, error)) return nullptr;
+    if (!ReadFileCapped(path, MAX_DATA_FILE, text, error)) return std::nullopt;
     std::string reason;
     auto json = ParseJson(text, {MAX_DATA_FILE, 8}, reason);
-    if (!json) {
-        error = path + ": " + reason;
-        return nullptr;
-    }
+    if (!json) error = path + ": " + reason;
+    return json;
+}
+
+}  // namespace
+
+std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::string& error) {
+    auto json = ReadDataFile(path, error);
+    if (!json) return nullptr;
     // The file is read the way the game reads the downloaded configuration, so whatever the game
     // would refuse is refused here first; beyond that, a key the game does not know is a typo.
     Zandor::GameConfig config;
@@ -136,8 +145,13 @@ std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::s
         error = path + ": cfgId may hold only letters, digits, '-', '_' and '.'";
         return nullptr;
     }
-    for (std::size_t i = 0; i < config.levelsData.size(); ++i) {
-        if (config.levelsData[i].empty()) {
+    if (!config.levelsData) {
+        error = path + ": levelsData must be a list, not null";
+        return nullptr;
+    }
+    const std::vector<std::string>& levels = *config.levelsData;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].empty()) {
             error = path + ": levelsData[" + std::to_string(i) + "] is empty";
             return nullptr;
         }
@@ -150,16 +164,11 @@ std::unique_ptr<ServedConfig> ServedConfig::Load(const std::string& path, std::s
 }
 
 std::unique_ptr<CampaignCatalog> CampaignCatalog::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!ReadFileCapped(path, MAX_DATA_FILE, text, error)) return nullptr;
-    std::string reason;
-    auto json = ParseJson(text, {MAX_DATA_FILE, 8}, reason);
-    if (!json) {
-        error = path + ": " + reason;
-        return nullptr;
-    }
+    auto json = ReadDataFile(path, error);
+    if (!json) return nullptr;
     const auto folder = std::filesystem::path(path).parent_path();
     auto catalog = std::make_unique<CampaignCatalog>();
+    std::string reason;
     FieldReader r(*json, "", reason);
     const Json* list = r.Array("campaigns", 0, MAX_CAMPAIGNS);
     if (list == nullptr) {

@@ -21,14 +21,18 @@ ServerLogSink& Sink() {
 }  // namespace
 
 void ServerLog(std::string_view message) {
+    // Messages quote what clients sent (paths, reasons); a control character from a client must
+    // not start a forged line of its own.
+    std::string text(message.substr(0, 1000));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
     std::lock_guard lock(LogMutex());
     if (Sink()) {
-        Sink()(message);
+        Sink()(text);
         return;
     }
-    std::string line = "boltfall-server: ";
-    line.append(message);
-    line += '\n';
+    std::string line = "boltfall-server: " + text + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }

@@ -16,12 +16,12 @@ struct ServerOptions {
     std::string configFile;     // the game configuration served to the clients
     std::string campaignsFile;  // the cross-promotion campaigns and their pictures
     // Paths of the two calls whose paths are game settings on the client side.
-    std::string trackingPath = "tracking/events";
+    std::string trackingPath = "tracking/event";
     std::string configPath = "rc/config";
     std::string storeBuild = "0";  // the store's newest build number, answered on "rc/build"
     std::string publicUrl;         // base address written into answers; empty: http://host:port/
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 8;
+    int threads = 16;      // each open keep-alive connection holds one while it lasts
     bool verbose = false;  // one log line per request
 };
 

@@ -1,6 +1,7 @@
 #include "server/ServiceServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,7 @@ void ReplyError(httplib::Response& res, int status, const std::string& reason) {
     ReplyJson(res, status, Json{{"error", reason}});
 }
 
-// A short name of a request for the log: "POST /tracking/events".
+// A short name of a request for the log: "POST /tracking/event".
 std::string Describe(const httplib::Request& req) {
     return req.method + " " + req.path;
 }
@@ -63,6 +64,14 @@ bool IsJsonContentType(const httplib::Request& req) {
     }
     return type.size() == expected.size() || type[expected.size()] == ';' || type[expected.size()] == ' ';
 }
+
+// httplib listens with a backlog of 5, so a burst of clients connecting at once (players after an
+// outage, a load test) has its connections dropped and retried a second later. Linux lets a
+// listening socket be given a longer backlog by calling listen again.
+class ListeningServer : public httplib::Server {
+  public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 const char* const RESERVED_PATHS[] = {"player/auth/v2",
                                       "tracking/impression",
@@ -99,7 +108,7 @@ std::unique_ptr<ServiceServer> ServiceServer::Create(const ServerOptions& option
     if (!s->catalog_) return nullptr;
     s->store_ = EventStore::Open(s->options_.dbPath, error);
     if (!s->store_) return nullptr;
-    s->http_ = std::make_unique<httplib::Server>();
+    s->http_ = std::make_unique<ListeningServer>();
     s->InstallRoutes();
     return s;
 }
@@ -126,6 +135,7 @@ int ServiceServer::Bind(std::string& error) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return -1;
     }
+    static_cast<ListeningServer&>(http).WidenBacklog();
     if (!options_.publicUrl.empty()) {
         baseUrl_ = options_.publicUrl;
     } else {

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    // A shell starting the server in the background may hand it SIGINT ignored, and an ignored
+    // signal is dropped before sigwait can see it; blocked, the default action never runs.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     // A client that hangs up mid-answer must not end the server.
     signal(SIGPIPE, SIG_IGN);

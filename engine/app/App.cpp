@@ -38,6 +38,7 @@ const char* const kUsage =
     "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
     "  --api-url URL        base address of the service server (default: offline)\n"
     "  --api-token TOKEN    access token for the service server\n"
+    "  --offline            behave as if there were no network connection\n"
     "  --help               show this help\n";
 
 template <class T>
@@ -80,6 +81,8 @@ int ParseArgs(int argc, char** argv, AppConfig& cfg) {
             return 1;
         } else if (a == "--headless") {
             cfg.headless = true;
+        } else if (a == "--offline") {
+            cfg.offline = true;
         } else if (a == "--frames") {
             if (!value()) return bad(a, nullptr, "");
             if (!ParseNumber(v, cfg.frames) || cfg.frames < 0)

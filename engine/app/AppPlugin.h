@@ -26,6 +26,8 @@ struct AppConfig {
     // settings.
     std::string apiUrl;
     std::string apiToken;
+    // Act as if the machine had no network, whatever its routes say.
+    bool offline = false;
 };
 
 // Engine modules plug into the program without the program knowing them: each registers a plugin

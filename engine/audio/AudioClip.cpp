@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/core/JsonInput.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -132,17 +133,16 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<s
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const std::string message = "AudioClip: cannot open sound file '" + file + "'";
+    std::string text, why;
+    if (!ReadDataFile(file, text, &why, kMaxSoundFileBytes)) {
+        const std::string message = "AudioClip: " + why;
         if (error)
             *error = message;
         else
             Log::Error(message);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(file, std::move(bytes), error);
+    return FromMemory(file, std::vector<std::uint8_t>(text.begin(), text.end()), error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, double seconds, int frequency, int channels) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +16,8 @@ struct ReadContext;
 class AudioClip {
   public:
     enum class Format { Wav, OggVorbis, Generated };
+    // Largest sound file read; only regular files are read at all.
+    static constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
 
     // The file's clip, or nullptr with a readable reason in *error (and logged when error is null).
     // The kind is taken from the content, not from the file name.

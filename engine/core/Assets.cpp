@@ -110,6 +110,9 @@ std::shared_ptr<DataAsset> Assets::LoadAsset(const std::string& path, std::strin
     } catch (const DataError& e) {
         loading_.erase(key);
         return fail(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        loading_.erase(key);
+        return fail(file + ": " + e.what());
     }
     loading_.erase(key);
     assets_[key] = asset;
@@ -119,12 +122,26 @@ std::shared_ptr<DataAsset> Assets::LoadAsset(const std::string& path, std::strin
 
 void Assets::Put(const std::string& path, std::shared_ptr<DataAsset> asset) {
     if (asset) asset->path_ = Key(path);
+    pinned_.insert(Key(path));
     assets_[Key(path)] = std::move(asset);
 }
 
 void Assets::ClearCache() {
     templates_.clear();
     assets_.clear();
+    pinned_.clear();
+}
+
+std::size_t Assets::ReleaseUnused() {
+    std::size_t released = std::erase_if(templates_, [](const auto& t) { return t.second.use_count() == 1; });
+    // Assets hold other assets (a catalogue its materials): dropping one can free the next.
+    for (bool again = true; again;) {
+        const std::size_t n = std::erase_if(
+            assets_, [this](const auto& a) { return a.second.use_count() == 1 && !pinned_.count(a.first); });
+        released += n;
+        again = n > 0;
+    }
+    return released;
 }
 
 }  // namespace engine

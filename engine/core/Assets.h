@@ -45,9 +45,14 @@ class Assets {
     std::shared_ptr<T> Load(const std::string& path, std::string* error = nullptr) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path, error));
     }
-    // Registers an asset made in code under a path (tests, defaults).
+    // Registers an asset made in code under a path (tests, defaults). It is never released.
     void Put(const std::string& path, std::shared_ptr<DataAsset> asset);
     void ClearCache();
+    // Drops the cached templates and data assets that nothing but the cache holds (no component,
+    // no other asset, no caller), so that memory does not grow with every level played; what is
+    // still held keeps its run-time state, and what was dropped is read from its file again when
+    // next asked for. Returns how many were dropped. The world calls it after a scene is unloaded.
+    std::size_t ReleaseUnused();
 
   private:
     static std::string Key(std::string_view path);
@@ -56,6 +61,7 @@ class Assets {
     std::map<std::string, TemplateRef, std::less<>> templates_;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
     std::set<std::string, std::less<>> loading_;
+    std::set<std::string, std::less<>> pinned_;  // put in code: there is no file to read again
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -29,19 +30,43 @@ struct CallbackEntry {
 };
 
 // A list of callbacks invoked in order: entries bound in scene data, then listeners added in code.
+// Invoking walks both in place (nothing is copied, nothing allocated). A callback may add and
+// remove listeners, its own included, or invoke the list again: a listener added during an
+// invoke is called from the next one, a removed one is not called any more. Entries are data and
+// stay as loaded while the list runs.
 class CallbackList {
   public:
+    using ListenerId = std::uint64_t;
+
     std::vector<CallbackEntry> entries;
 
-    void AddListener(std::function<void(const CallArg&)> listener) {
-        listeners_.push_back(std::move(listener));
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
+    CallbackList() = default;
+    CallbackList(const CallbackList& other);
+    CallbackList& operator=(const CallbackList& other);
+
+    // Returns the id that removes this listener again.
+    ListenerId AddListener(std::function<void(const CallArg&)> listener);
+    // False when no such listener is held (already removed, or an id of another list).
+    bool RemoveListener(ListenerId id);
+    void RemoveAllListeners();
+    std::size_t listenerCount() const;
     void Invoke(const CallArg& arg = {}) const;
 
   private:
-    std::vector<std::function<void(const CallArg&)>> listeners_;
+    struct Listener {
+        ListenerId id;
+        std::function<void(const CallArg&)> call;
+        bool removed = false;
+    };
+    void Settle() const;
+
+    // Listeners are only marked while an invoke runs (a running callable must stay where it is);
+    // additions wait in `joining_`; both settle when the outermost invoke ends.
+    mutable std::vector<Listener> listeners_;
+    mutable std::vector<Listener> joining_;
+    mutable int invoking_ = 0;
+    mutable bool marked_ = false;
+    ListenerId nextId_ = 0;
 };
 
 }  // namespace engine

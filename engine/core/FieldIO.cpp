@@ -24,6 +24,11 @@ void ReadContext::Fail(const std::string& message) const {
     throw DataError(where + ": " + message);
 }
 
+void ReadContext::FailAt(const std::string& field, const std::string& message) {
+    fields.push_back(field);
+    Fail(message);
+}
+
 std::shared_ptr<DataAsset> ReadContext::LoadAsset(const std::string& path) const {
     if (!world) Fail("data assets cannot be loaded here");
     std::string error;
@@ -109,6 +114,31 @@ void ReadValue(const json& j, int& out, ReadContext& ctx) {
 
 void ReadValue(const json& j, unsigned& out, ReadContext& ctx) {
     ReadInteger(j, out, ctx);
+}
+
+void ReadValue(const json& j, LayerSet& out, ReadContext& ctx) {
+    if (!j.is_array()) {
+        std::uint32_t bits = 0;
+        ReadInteger(j, bits, ctx);
+        out = bits;
+        return;
+    }
+    std::uint32_t bits = 0;
+    for (const json& item : j) {
+        int layer = -1;
+        if (item.is_string()) {
+            const std::string name = item.get<std::string>();
+            layer = ctx.world ? ctx.world->settings().NameToLayer(name) : -1;
+            if (layer < 0) ctx.Fail("unknown layer '" + name + "'");
+        } else if (item.is_number()) {
+            ReadInteger(item, layer, ctx);
+            if (layer < 0 || layer > 31) ctx.Fail("layer must be 0 to 31");
+        } else {
+            Expect(item, ctx, "a layer name or number");
+        }
+        bits |= 1u << layer;
+    }
+    out = bits;
 }
 
 void ReadValue(const json& j, std::int64_t& out, ReadContext& ctx) {
@@ -258,11 +288,11 @@ void ReadValue(const json& j, CallArg& out, ReadContext& ctx) {
     else if (j.is_string())
         out = j.get<std::string>();
     else if (j.is_array() && j.size() == 2) {
-        Vec2 v;
+        Vec2 v{0, 0};  // the reader starts from the value it is given
         ReadValue(j, v, ctx);
         out = v;
     } else if (j.is_array() && j.size() == 3) {
-        Vec3 v;
+        Vec3 v{0, 0, 0};
         ReadValue(j, v, ctx);
         out = v;
     } else if (j.is_object() && j.size() == 1 && j.contains("object")) {

@@ -25,6 +25,7 @@
 #include "engine/core/JsonInput.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registry.h"
 
@@ -49,6 +50,8 @@ struct ReadContext {
     std::function<Component*(std::string_view)> findComponent;
 
     [[noreturn]] void Fail(const std::string& message) const;
+    // Fail naming one field of the object being read (a limit checked after the fields were read).
+    [[noreturn]] void FailAt(const std::string& field, const std::string& message);
     std::shared_ptr<DataAsset> LoadAsset(const std::string& path) const;
     TemplateRef LoadTemplate(const std::string& path) const;
 };
@@ -57,6 +60,7 @@ struct ReadContext {
 void ReadValue(const nlohmann::json& j, bool& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, int& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, unsigned& out, ReadContext& ctx);
+void ReadValue(const nlohmann::json& j, LayerSet& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, std::int64_t& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, float& out, ReadContext& ctx);
 void ReadValue(const nlohmann::json& j, double& out, ReadContext& ctx);
@@ -196,6 +200,8 @@ void ReadFields(const nlohmann::json& j, T& object, ReadContext& ctx,
     FieldNameCollector names;
     object.Reflect(names);
     CheckUnknownFields(j, ctx, names.names, skip);
+    // Types with resource caps check the values they were given (ctx.FailAt names the field).
+    if constexpr (requires { object.CheckLimits(ctx); }) object.CheckLimits(ctx);
 }
 
 template <class T>

@@ -61,18 +61,4 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::st
     }
 }
 
-const char* NumberFaultText(NumberFault fault) {
-    switch (fault) {
-        case NumberFault::None:
-            return "";
-        case NumberFault::NotANumber:
-            return "expected a number";
-        case NumberFault::NotAnInteger:
-            return "expected an integer";
-        case NumberFault::OutOfRange:
-            return "number out of range";
-    }
-    return "";
-}
-
 }  // namespace engine

@@ -37,7 +37,19 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::st
                                             std::string* error);
 
 enum class NumberFault { None, NotANumber, NotAnInteger, OutOfRange };
-const char* NumberFaultText(NumberFault fault);  // "expected a number", ...
+inline const char* NumberFaultText(NumberFault fault) {
+    switch (fault) {
+        case NumberFault::None:
+            return "";
+        case NumberFault::NotANumber:
+            return "expected a number";
+        case NumberFault::NotAnInteger:
+            return "expected an integer";
+        case NumberFault::OutOfRange:
+            return "number out of range";
+    }
+    return "";
+}
 
 // j as the integer type I: integers, and floats with no fraction part ("10.0"), within I's range.
 template <class I, class Json>

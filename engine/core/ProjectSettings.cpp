@@ -44,7 +44,16 @@ bool ProjectSettings::LoadFromJson(const nlohmann::json& j, const std::string& f
             for (const auto& s : j.at("scenes"))
                 buildScenes.push_back(s.get<std::string>());
         }
-        if (j.contains("fixedTimestep")) fixedTimestep = JsonNumber<float>(j.at("fixedTimestep"));
+        if (j.contains("fixedTimestep")) {
+            fixedTimestep = JsonNumber<float>(j.at("fixedTimestep"));
+            if (!(fixedTimestep >= kMinFixedTimestep && fixedTimestep <= kMaxFixedTimestep)) {
+                const float held = fixedTimestep > kMaxFixedTimestep ? kMaxFixedTimestep : kMinFixedTimestep;
+                Log::Error(file + ": fixedTimestep " + std::to_string(fixedTimestep) + " is outside " +
+                           std::to_string(kMinFixedTimestep) + " to " + std::to_string(kMaxFixedTimestep) +
+                           " s; using " + std::to_string(held));
+                fixedTimestep = held;
+            }
+        }
         raw = j;
         return true;
     } catch (const std::exception& e) {

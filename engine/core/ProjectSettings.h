@@ -21,7 +21,11 @@ class ProjectSettings {
 
     std::array<std::string, 32> layers;
     std::vector<std::string> buildScenes;  // asset paths without ".json": "Scenes/Boot"
+    // Seconds of scaled time per fixed step, held to [kMinFixedTimestep, kMaxFixedTimestep] (a
+    // value outside is logged and clamped).
     float fixedTimestep = 0.02f;
+    static constexpr float kMinFixedTimestep = 0.001f;
+    static constexpr float kMaxFixedTimestep = 1.f;
     nlohmann::json raw = nlohmann::json::object();
     std::string loadError;  // empty after a successful Load
 
@@ -31,6 +35,15 @@ class ProjectSettings {
     // Build index of a scene by name (file stem) or path; -1 when not in the build.
     int BuildIndexOf(std::string_view nameOrPath) const;
     static std::string SceneNameOf(const std::string& path);
+};
+
+// A set of layers, bit i for layer i (culling, event and ray-cast masks). Scene and template files
+// write it as a number or as a list of layer names and numbers: "eventMask": ["Default", "Pin"].
+struct LayerSet {
+    std::uint32_t bits = ~0u;
+    constexpr LayerSet() = default;
+    constexpr LayerSet(std::uint32_t b) : bits(b) {}
+    constexpr operator std::uint32_t() const { return bits; }
 };
 
 // Layer look-ups against the current world's settings.

@@ -7,8 +7,20 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
 
+namespace engine::detail {
+// The scene builder's way into the world's object lists.
+struct SceneBuildAccess {
+    static GameObject* NewObject(World& w, std::string name, Transform* parent, Scene* scene) {
+        return w.NewObject(std::move(name), parent, scene, true);
+    }
+    static void DestroyNow(World& w, GameObject& o) { w.DestroyNow(o); }
+    static void Activate(World& w, GameObject& root) { w.Activate(root); }
+};
+}  // namespace engine::detail
+
 namespace engine::SceneFile {
 using nlohmann::json;
+using Access = detail::SceneBuildAccess;
 
 namespace {
 constexpr int kMaxDepth = 64;
@@ -67,7 +79,7 @@ class Builder {
     // After a fault: removes everything this build made (none of it got a hook).
     void DropCreated() {
         for (auto it = created_.rbegin(); it != created_.rend(); ++it)
-            if (GameObject* o = it->Get()) world_.DestroyNow(*o);
+            if (GameObject* o = it->Get()) Access::DestroyNow(world_, *o);
     }
     IdSpace& NewSpace(const std::string& file) {
         spaces_.push_back(std::make_unique<IdSpace>());
@@ -203,7 +215,10 @@ GameObject* Builder::BuildObject(const json& j, IdSpace& ids, Transform* parent,
         o = BuildObject(tmpl->root, inner, parent, scene, depth + 1);
         ctx.fields.clear();
     } else {
-        o = world_.NewObject(name, parent, scene, true);
+        if (created_.size() >= kMaxObjectsPerLoad)
+            ctx.Fail("loading " + spaces_.front()->file + " would create more than " +
+                     std::to_string(kMaxObjectsPerLoad) + " objects (templates multiplying?)");
+        o = Access::NewObject(world_, name, parent, scene);
         created_.emplace_back(o);
     }
     if (auto id = j.find("id"); id != j.end()) {
@@ -277,7 +292,7 @@ void ActivateScene(World& world, Scene& scene) {
     // Every creation and enable hook of the scene runs before any first-frame hook: those are
     // queued and run in the next update phase.
     for (auto& r : roots)
-        if (r) world.Activate(*r);
+        if (r) Access::Activate(world, *r);
 }
 
 }  // namespace engine::SceneFile

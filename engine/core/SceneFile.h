@@ -30,6 +30,10 @@ class World;
 // creates nothing: the error names the file, the object path and the field.
 namespace SceneFile {
 
+// The most objects one scene load or one instantiation may create: templates that nest instances
+// of each other multiply, and a few small files could otherwise ask for millions of objects.
+inline constexpr std::size_t kMaxObjectsPerLoad = 20000;
+
 // Builds a template instance under parent, not yet active. nullptr (error logged) on a fault.
 GameObject* Build(World& world, const TemplateData& tmpl, Transform* parent);
 // Builds the objects of a scene document as roots of scene, not yet active; false on a fault

@@ -132,6 +132,11 @@ void SceneManager::Update() {
     }
 }
 
+Scene& SceneManager::CreateScene(std::string name) {
+    std::string path = name;
+    return world_.AddScene(std::move(name), std::move(path), -1);
+}
+
 Scene* SceneManager::GetActiveScene() const {
     auto& list = world_.loadedScenes();
     if (list.empty()) return nullptr;

@@ -55,6 +55,9 @@ class SceneManager {
     // Loads and activates at once (boot, tools, tests). nullptr (error logged) on a fault.
     Scene* LoadScene(std::string_view nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
 
+    // An empty loaded scene outside the build list, for building objects into it directly
+    // (tools, benchmarks, tests).
+    Scene& CreateScene(std::string name);
     Scene* GetActiveScene() const;
     bool SetActiveScene(Scene* scene);
     Scene* GetSceneByName(std::string_view name) const;

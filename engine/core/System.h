@@ -29,6 +29,8 @@ class System {
     virtual void Render(World&) {}        // phase 9, when a picture is wanted
     virtual void EndFrame(World&) {}      // after the end-of-frame routines
     virtual void OnLayerChanged(GameObject&) {}
+    // Drops cached assets that nothing else holds (after a scene unload; see Assets::ReleaseUnused).
+    virtual void ReleaseUnusedAssets() {}
     // The object whose collider contains a world point on one of the mask's layers, or nullptr.
     // Pointer input asks every system in turn (2D physics answers).
     virtual GameObject* HitTestPoint(const Vec2& worldPoint, std::uint32_t layerMask) { return nullptr; }

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// The axes a move is measured along.
+enum class Space { Self, World };
+
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the
 // ordered list of children, which it owns. World values are computed from the parent chain.
 class Transform final : public Component {
@@ -37,7 +40,11 @@ class Transform final : public Component {
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
-    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Moves by delta along the object's own axes (Space::Self: rotated with it, not scaled), or
+    // along the world axes.
+    void Translate(const Vec3& delta, Space relativeTo = Space::Self) {
+        SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+    }
 
     Transform* parent() const { return parent_; }
     // Moves this object under newParent (nullptr: a root of its scene). With worldPositionStays the

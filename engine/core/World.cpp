@@ -107,7 +107,19 @@ void World::Frame(double realDelta, bool render) {
     // 3
     const double fixedDt = clock_.fixedDeltaTime;
     if (clock_.timeScale > 0 && fixedDt > 0) {
+        int steps = 0;
         while (clock_.fixedTime + fixedDt <= clock_.time + kTimeEpsilon) {
+            if (++steps > kMaxFixedStepsPerFrame) {
+                // A tiny fixed interval (or a huge time scale) would never catch up: the rest of
+                // the backlog is dropped, so simulated time falls behind instead of the frame hanging.
+                if (!reportedStepCap_)
+                    Log::Error("time: more than " + std::to_string(kMaxFixedStepsPerFrame) +
+                               " fixed steps in one frame (fixed interval " + std::to_string(fixedDt) +
+                               " s); the rest of the frame's fixed time is dropped");
+                reportedStepCap_ = true;
+                clock_.fixedTime = clock_.time;
+                break;
+            }
             clock_.fixedTime += fixedDt;
             ++clock_.fixedStepCount;
             clock_.inFixedStep = true;
@@ -320,6 +332,7 @@ void World::RemoveScene(Scene& scene) {
     for (auto& r : roots)
         if (r) DestroyNow(*r);
     scene.loaded_ = false;
+    sceneRemoved_ = true;
     auto it =
         std::find_if(scenes_list_.begin(), scenes_list_.end(), [&](auto& s) { return s.get() == &scene; });
     if (it == scenes_list_.end()) return;
@@ -470,6 +483,17 @@ void World::DestroyNow(GameObject& object) {
 void World::FreeGraveyard() {
     graveyard_.clear();
     componentGraveyard_.clear();
+    // Only now are the unloaded scene's components gone, and their hold on shared assets with them.
+    if (sceneRemoved_) {
+        sceneRemoved_ = false;
+        ReleaseUnusedAssets();
+    }
+}
+
+void World::ReleaseUnusedAssets() {
+    assets_->ReleaseUnused();
+    for (auto& s : systems_)
+        s->ReleaseUnusedAssets();
 }
 
 void World::MakePersistent(GameObject* object) {

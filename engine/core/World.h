@@ -15,8 +15,12 @@ namespace engine {
 
 class Assets;
 class ProjectSettings;
+class Routine;
 class SceneManager;
 struct TemplateData;
+namespace detail {
+struct SceneBuildAccess;
+}
 
 // The running game: every scene and object, the clock, the systems and the routine scheduler.
 // One world is current at a time (the one most recently constructed and not yet destroyed).
@@ -47,6 +51,9 @@ class World {
     // Headless stepping: n frames of the fixed headless interval.
     void Step(int frames = 1, bool render = false);
     static constexpr double kHeadlessInterval = 1.0 / 60.0;
+    // Fixed steps one frame may run (a frame of the largest interval at time scale 3 with the
+    // default fixed interval needs 50).
+    static constexpr int kMaxFixedStepsPerFrame = 64;
 
     // --- objects ---
     // A new active object, a root of the active scene or a child of parent; hooks of components
@@ -112,10 +119,27 @@ class World {
     void NotifyBackground(bool background);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Drops the templates, data assets and textures that neither a loaded scene nor a persistent
+    // object holds any more (Assets::ReleaseUnused, then each system's caches); what is held keeps
+    // its run-time state. Runs by itself at the end of a frame in which a scene was unloaded.
+    void ReleaseUnusedAssets();
     // Quit notification to every component, then every object is destroyed.
     void Shutdown();
 
-    // --- internal, used by the object model ---
+    // --- diagnostics ---
+    std::size_t liveComponentCount() const;
+    std::size_t routineCount() const { return routines_.size(); }
+
+  private:
+    // The object model (objects, components, transforms, routines, scene loading) works on the
+    // world's lists through the operations below; game code goes through the public ones above.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class Routine;
+    friend class SceneManager;
+    friend struct detail::SceneBuildAccess;
+
     void OnComponentCreated(Component& c);
     void QueueStart(Component& c);
     void StartRoutineOn(Component& owner, std::shared_ptr<RoutineState> state);
@@ -132,10 +156,7 @@ class World {
     GameObject* NewObject(std::string name, Transform* parent, Scene* scene, bool constructing);
     void DestroyNow(GameObject& object);
     void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
-    std::size_t liveComponentCount() const;
-    std::size_t routineCount() const { return routines_.size(); }
 
-  private:
     // The systems of one phase, in the order of the table beside Frame (World.cpp).
     void RunSystems(FramePhase phase);
     void RunPendingStarts();
@@ -180,6 +201,8 @@ class World {
     enum class AppNote { Pause, Resume, FocusLost, FocusGained };
     std::vector<AppNote> appNotes_;
     bool quitRequested_ = false;
+    bool reportedStepCap_ = false;
+    bool sceneRemoved_ = false;  // release unused assets once the frame's dead objects are freed
     bool shutDown_ = false;
     World* previousCurrent_ = nullptr;
 };

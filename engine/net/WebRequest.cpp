@@ -131,6 +131,16 @@ void WebRequest::SetTimeout(int seconds) {
     if (CheckNotSent("SetTimeout")) timeout_ = std::max(seconds, 0);
 }
 
+void WebRequest::SetConnectTimeout(int seconds) {
+    if (CheckNotSent("SetConnectTimeout")) connectTimeout_ = std::max(seconds, 1);
+}
+
+void WebRequest::SetStallLimit(int bytesPerSecond, int seconds) {
+    if (!CheckNotSent("SetStallLimit")) return;
+    stallBytesPerSecond_ = std::max(bytesPerSecond, 1);
+    stallSeconds_ = std::max(seconds, 1);
+}
+
 void WebRequest::SetRedirectLimit(int limit) {
     if (CheckNotSent("SetRedirectLimit")) redirectLimit_ = std::max(limit, 0);
 }

@@ -39,12 +39,19 @@ const char* ToString(WebResult result);
 // frame (never blocking it). A request is sent once; settings are frozen from then on.
 //
 // Safety: TLS certificates and host names are always verified; only http and https are fetched
-// (also across redirects); redirects are limited; the response body is capped in size; file
+// (also across redirects); redirects are limited; the response body is capped in size; connecting,
+// stalling and the whole transfer are limited in time even when the caller sets nothing; file
 // addresses are served only from inside the packaged assets folder.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
   public:
     static constexpr int kDefaultRedirectLimit = 10;
     static constexpr std::size_t kDefaultMaxResponseBytes = std::size_t{64} << 20;
+    // No request waits for ever: a server that never accepts, never answers or drips its answer
+    // ends the request with a connection error. The total limit applies when the caller sets none.
+    static constexpr int kDefaultTimeoutSeconds = 120;
+    static constexpr int kDefaultConnectTimeoutSeconds = 15;
+    static constexpr int kDefaultStallBytesPerSecond = 64;
+    static constexpr int kDefaultStallSeconds = 20;
 
     // A request with a memory download buffer (DownloadHandlerBuffer).
     static std::shared_ptr<WebRequest> Create(std::string url, std::string method = "GET");
@@ -67,9 +74,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     // nullptr: the body is read and dropped (still counted against the size cap).
     void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
     DownloadHandler* downloadHandler() const { return handler_.get(); }
-    // Whole seconds for the whole transfer; 0 means no limit. Negative values count as 0.
+    // Whole seconds for the whole transfer; 0 (or negative) means kDefaultTimeoutSeconds.
     void SetTimeout(int seconds);
-    int timeout() const { return timeout_; }
+    int timeout() const { return timeout_; }  // as set: 0 when the default applies
+    // Whole seconds to get a connection (name resolution and TLS included); at least 1.
+    void SetConnectTimeout(int seconds);
+    int connectTimeout() const { return connectTimeout_; }
+    // Ends the transfer when fewer than bytesPerSecond arrive (or leave) for `seconds` in a row,
+    // whether the server is silent or drips; both at least 1.
+    void SetStallLimit(int bytesPerSecond, int seconds);
+    int stallBytesPerSecond() const { return stallBytesPerSecond_; }
+    int stallSeconds() const { return stallSeconds_; }
     // Redirects followed at most; one more ends in a connection error. 0 follows none.
     void SetRedirectLimit(int limit);
     int redirectLimit() const { return redirectLimit_; }
@@ -126,6 +141,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::vector<std::uint8_t> upload_;
     std::unique_ptr<DownloadHandler> handler_;
     int timeout_ = 0;
+    int connectTimeout_ = kDefaultConnectTimeoutSeconds;
+    int stallBytesPerSecond_ = kDefaultStallBytesPerSecond;
+    int stallSeconds_ = kDefaultStallSeconds;
     int redirectLimit_ = kDefaultRedirectLimit;
     std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
 

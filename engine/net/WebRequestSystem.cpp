@@ -106,7 +106,10 @@ bool WebRequestSystem::StartTransfer(WebRequest& r) {
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(r.redirectLimit_));
-    set(CURLOPT_TIMEOUT, static_cast<long>(r.timeout_));
+    set(CURLOPT_TIMEOUT, static_cast<long>(r.timeout_ > 0 ? r.timeout_ : WebRequest::kDefaultTimeoutSeconds));
+    set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(r.connectTimeout_));
+    set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.stallBytesPerSecond_));
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.stallSeconds_));
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -239,7 +242,11 @@ void WebRequestSystem::FinishTransfer(WebRequest& r, int curlCode) {
         result = WebResult::ConnectionError;
         switch (code) {
             case CURLE_OPERATION_TIMEDOUT:
-                message = "Request timeout";
+                // curl reports the stall limit as a time-out too; its own text tells them apart.
+                message = detail.find("too slow") != std::string::npos
+                              ? "Transfer stalled: fewer than " + std::to_string(r.stallBytesPerSecond_) +
+                                    " bytes per second for " + std::to_string(r.stallSeconds_) + " s"
+                              : "Request timeout";
                 break;
             case CURLE_COULDNT_RESOLVE_HOST:
             case CURLE_COULDNT_RESOLVE_PROXY:

@@ -59,7 +59,6 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    physics_detail::ColliderRec* rec() const { return rec_.get(); }
     // Fills the builder with the shape in the object's local space; false (error logged) when
     // the collider's values make no valid shape.
     virtual bool BuildShape(physics_detail::ShapeBuilder& builder) const = 0;
@@ -72,6 +71,10 @@ class Collider2D : public Component {
   private:
     friend class Physics2D;
     friend struct physics_detail::Impl;
+
+    // The physics world's record of this component (null while it is not simulated).
+    physics_detail::ColliderRec* rec() const { return rec_.get(); }
+
     bool isTrigger_ = false;
     Vec2 offset_{0, 0};
     float friction_ = 0.4f;

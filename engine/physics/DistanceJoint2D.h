@@ -59,11 +59,13 @@ class DistanceJoint2D final : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    physics_detail::JointRec* rec() const { return rec_.get(); }
-
   private:
     friend class Physics2D;
     friend struct physics_detail::Impl;
+
+    // The physics world's record of this component (null while it is not simulated).
+    physics_detail::JointRec* rec() const { return rec_.get(); }
+
     void Rebuild();
 
     Ref<Rigidbody2D> connectedBody_;

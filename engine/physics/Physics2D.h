@@ -96,7 +96,8 @@ class Physics2D final : public System {
     bool GetLayerCollision(int layerA, int layerB) const;
     void SetLayerCollision(int layerA, int layerB, bool collide);
 
-    // Order-independent digest of every body's pose and velocity (determinism checks).
+    // Digest of every body's pose and velocity, in the order the bodies were made (determinism
+    // checks: the same scene and inputs give the same value).
     std::uint64_t StateHash() const;
     int bodyCount() const;
     int contactPairCount() const;
@@ -108,9 +109,13 @@ class Physics2D final : public System {
 
     static constexpr float kInfinity = 1e30f;
 
+  private:
+    // The components reach the physics world's internals; game code goes through the calls above.
+    friend class Collider2D;
+    friend class DistanceJoint2D;
+    friend class Rigidbody2D;
     physics_detail::Impl& impl() { return *impl_; }
 
-  private:
     void Configure(World& world);
     std::unique_ptr<physics_detail::Impl> impl_;
 };

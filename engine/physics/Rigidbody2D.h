@@ -97,11 +97,12 @@ class Rigidbody2D final : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    physics_detail::BodyRec* rec() const { return rec_.get(); }
-
   private:
     friend class Physics2D;
     friend struct physics_detail::Impl;
+
+    // The physics world's record of this component (null while it is not simulated).
+    physics_detail::BodyRec* rec() const { return rec_.get(); }
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     bool simulated_ = true;

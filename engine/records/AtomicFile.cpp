@@ -90,7 +90,12 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view text)
 }
 
 std::vector<std::uint8_t> AtomicFile::Read(const std::filesystem::path& path, std::size_t maxSize) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opening a FIFO for reading waits for a writer, so anything but a regular file is refused
+    // before it is opened; the open does not block either, in case the file is swapped meanwhile.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) Fail("cannot open", path, errno);
+    if (!S_ISREG(before.st_mode)) throw RecordError("not a regular file: " + path.string());
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) Fail("cannot open", path, errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail("cannot inspect", path, errno);

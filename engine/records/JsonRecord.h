@@ -7,11 +7,11 @@
 //  - A float is written as the shortest decimal text that reads back as the same float (0.1f gives
 //    0.1, not 0.10000000149011612); NaN and infinities, which JSON cannot hold, are written as null.
 //  - A null string (an empty std::optional<std::string>) is written as "" unless the options ask
-//    for null; records and vectors are never null in C++.
+//    for null; an empty std::optional of a vector is written as null; records are never null in C++.
 //  - Reading starts from the record as given (its defaults), overwrites the fields whose keys are
 //    present, keeps the others, ignores unknown keys. JSON null leaves a string empty (or null), a
-//    record at its defaults and a vector empty. Malformed text and values of the wrong kind throw
-//    RecordError naming the key.
+//    record at its defaults, a vector empty and an optional vector null. Malformed text and values
+//    of the wrong kind throw RecordError naming the key.
 //  - A top-level array is not a record: wrap it in a record with one vector field.
 
 #include <charconv>
@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Reflect.h"
 #include "engine/records/RecordError.h"
 
@@ -47,6 +48,10 @@ template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
+template <class T>
+struct IsOptionalVector : std::false_type {};
+template <class E, class A>
+struct IsOptionalVector<std::optional<std::vector<E, A>>> : std::true_type {};
 
 // The double nearest to the shortest decimal form of f, so that the JSON writer (which prints the
 // shortest form of a double) prints the float's own shortest form.
@@ -96,6 +101,9 @@ Json ToJsonValue(const F& f, const JsonOptions& options) {
         for (const auto& e : f)
             out.push_back(ToJsonValue(e, options));
         return out;
+    } else if constexpr (IsOptionalVector<F>::value) {
+        if (!f) return nullptr;
+        return ToJsonValue(*f, options);
     } else {
         static_assert(sizeof(F) == 0, "this field type has no JSON form");
     }
@@ -117,37 +125,10 @@ struct ReadVisitor {
 
 template <class I>
 I ReadInteger(const Json& j, const std::string& path) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) Fail(path, "number out of range");
-        return static_cast<I>(v);
-    }
-    if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if constexpr (std::is_signed_v<I>) {
-            if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
-                v > static_cast<std::int64_t>(std::numeric_limits<I>::max())) {
-                Fail(path, "number out of range");
-            }
-        } else {
-            if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<I>::max()) {
-                Fail(path, "number out of range");
-            }
-        }
-        return static_cast<I>(v);
-    }
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        // An integral value written with a fraction part ("10.0") is still that integer. The upper
-        // bound is 2^digits, exact as a double, so that the conversion is always defined.
-        if (std::trunc(d) != d) Fail(path, "expected an integer");
-        if (!(d >= static_cast<double>(std::numeric_limits<I>::min())) ||
-            !(d < std::ldexp(1.0, std::numeric_limits<I>::digits))) {
-            Fail(path, "number out of range");
-        }
-        return static_cast<I>(d);
-    }
-    Fail(path, "expected an integer");
+    I out{};
+    if (const NumberFault fault = JsonToInteger(j, out); fault != NumberFault::None)
+        Fail(path, NumberFaultText(fault));
+    return out;
 }
 
 template <class F>
@@ -159,19 +140,8 @@ void FromJsonValue(const Json& j, F& f, const std::string& path) {
         f = static_cast<F>(ReadInteger<std::underlying_type_t<F>>(j, path));
     } else if constexpr (std::is_floating_point_v<F>) {
         if (j.is_null()) return;  // the form of NaN and infinities: keep the default
-        if (!j.is_number()) Fail(path, "expected a number");
-        const double d = j.get<double>();
-        if constexpr (std::is_same_v<F, float>) {
-            // Texts up to half a step above the largest float still round to it ("3.4028235e38");
-            // beyond that the number has no float.
-            constexpr double kLargest = std::numeric_limits<float>::max();
-            if (std::abs(d) >= 0x1.ffffffp127) Fail(path, "number out of range");
-            f = std::abs(d) > kLargest
-                    ? std::copysign(std::numeric_limits<float>::max(), static_cast<float>(d > 0 ? 1 : -1))
-                    : static_cast<float>(d);
-        } else {
-            f = static_cast<F>(d);
-        }
+        if (const NumberFault fault = JsonToFloat(j, f); fault != NumberFault::None)
+            Fail(path, NumberFaultText(fault));
     } else if constexpr (std::is_integral_v<F>) {
         f = ReadInteger<F>(j, path);
     } else if constexpr (std::is_same_v<F, std::string>) {
@@ -196,6 +166,12 @@ void FromJsonValue(const Json& j, F& f, const std::string& path) {
         if (!j.is_object()) Fail(path, "expected an object");
         ReadVisitor v{j, path};
         f.Reflect(v);
+    } else if constexpr (IsOptionalVector<F>::value) {
+        if (j.is_null()) {
+            f.reset();
+            return;
+        }
+        FromJsonValue(j, f.emplace(), path);
     } else if constexpr (IsVector<F>::value) {
         f.clear();
         if (j.is_null()) return;

@@ -18,7 +18,8 @@
 //   std::string: a string, written never null, read null as "";
 //   std::optional<std::string>: a string that may be null (files tell null from "");
 //   a nested record: a class member (null reads as the record's defaults);
-//   std::vector of strings, optional strings, numbers or records: an array (T[]).
+//   std::vector of strings, optional strings, numbers or records: an array (T[]);
+//   std::optional of such a vector: an array that may be null (files tell null from empty).
 // A whole file may hold one record (EncodeRecord) or a generic list of records (EncodeRecordList).
 //
 // Reading matches by member names and types, never by type names: files of earlier installations
@@ -71,6 +72,14 @@ concept VectorField =
     IsVector<F>::value && !std::is_same_v<F, std::vector<bool>> &&
     (PrimitiveField<typename IsVector<F>::Element> || StringField<typename IsVector<F>::Element> ||
      NrbfRecord<typename IsVector<F>::Element>);
+
+template <class F>
+struct IsOptionalVector : std::false_type {};
+template <class V>
+requires VectorField<V>
+struct IsOptionalVector<std::optional<V>> : std::true_type {
+    using Vector = V;
+};
 
 template <PrimitiveField F>
 constexpr NrbfPrimitive PrimitiveOf() {
@@ -154,6 +163,8 @@ NrbfMemberType MemberTypeOf() {
         t.type = NrbfBinaryType::Class;
         t.className = std::string(F::kRecordType);
         t.library = std::string(F::kRecordLibrary);
+    } else if constexpr (IsOptionalVector<F>::value) {
+        return MemberTypeOf<typename IsOptionalVector<F>::Vector>();
     } else if constexpr (VectorField<F>) {
         using E = typename IsVector<F>::Element;
         if constexpr (StringField<E>) {
@@ -237,6 +248,11 @@ void WriteField(NrbfWriter& w, const F& f) {
             w.Null();
     } else if constexpr (NrbfRecord<F>) {
         w.Reference(w.Schedule(&WriteRecordJob<F>, &f));
+    } else if constexpr (IsOptionalVector<F>::value) {
+        if (f)
+            WriteField(w, *f);
+        else
+            w.Null();
     } else {
         static_assert(VectorField<F>, "this field type cannot be stored in a record file");
         w.Reference(w.Schedule(&WriteVectorJob<F>, &f));
@@ -396,6 +412,12 @@ void ReadField(DecodeContext& ctx, const NrbfValue& value, F& f, const Where& wh
         if (value.IsNull()) return;
         if (!value.IsReference()) DecodeContext::Fail(where, "expected a record");
         ReadRecord(ctx, ctx.Graph().Get(value.ref), f);
+    } else if constexpr (IsOptionalVector<F>::value) {
+        if (value.IsNull()) {
+            f.reset();
+            return;
+        }
+        ReadSequence(ctx, value, f.emplace(), where);
     } else {
         static_assert(VectorField<F>, "this field type cannot be read from a record file");
         ReadSequence(ctx, value, f, where);

@@ -11,6 +11,12 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera, "Camera");
 
+void Camera::CheckLimits(ReadContext& ctx) {
+    if (!(orthographicSize >= kMinOrthographicSize))
+        ctx.FailAt("orthographicSize",
+                   "must be at least " + std::to_string(kMinOrthographicSize).substr(0, 4));
+}
+
 void Camera::OnEnable() {
     world().GetOrAddSystem<RenderSystem>().AddCamera(this);
     if (!targetTexture && eventMask != 0) world().GetOrAddSystem<InputSystem>().SetEventCamera(this);

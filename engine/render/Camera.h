@@ -3,11 +3,14 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 #include "engine/input/EventCamera.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+struct ReadContext;
 
 class Graphics;
 
@@ -24,12 +27,16 @@ ENGINE_ENUM_NAMES(CameraClear, {"SolidColor", CameraClear::SolidColor}, {"Nothin
 // last one enabled gives pointer positions their world points and limits the hit test to its mask.
 class Camera : public Component, public EventCamera {
   public:
+    // The smallest half height in units: a file below it is refused, a smaller value set in code
+    // draws as this one (a zoom without end would ask for endlessly large pictures).
+    static constexpr float kMinOrthographicSize = 0.01f;
+
     float orthographicSize = 5;
     Color backgroundColor = Color(0.16f, 0.18f, 0.25f, 1);
     CameraClear clearFlags = CameraClear::SolidColor;
-    std::uint32_t cullingMask = 0xffffffffu;
+    LayerSet cullingMask = 0xffffffffu;
     // Layers that pointer events are hit-tested against.
-    std::uint32_t eventMask = 0xffffffffu;
+    LayerSet eventMask = 0xffffffffu;
     float depth = 0;
     RenderTextureRef targetTexture;
 
@@ -44,6 +51,12 @@ class Camera : public Component, public EventCamera {
         v("targetTexture", targetTexture);
     }
 
+    void CheckLimits(ReadContext& ctx);
+    // orthographicSize held to its smallest value.
+    float viewSize() const {
+        return orthographicSize >= kMinOrthographicSize ? orthographicSize : kMinOrthographicSize;
+    }
+
     // The camera drawing to the screen with the lowest depth (tag "MainCamera" preferred).
     static Camera* main();
 
@@ -51,7 +64,7 @@ class Camera : public Component, public EventCamera {
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
-    float pixelsPerUnit() const { return pixelHeight() / (2.f * orthographicSize); }
+    float pixelsPerUnit() const { return pixelHeight() / (2.f * viewSize()); }
     // Screen pixels (origin top left, y down) to world units and back; z is kept from the camera.
     Vec3 ScreenToWorldPoint(const Vec2& screen) const;
     Vec2 ScreenToWorld(const Vec2& screen) const override { return Vec2(ScreenToWorldPoint(screen)); }

@@ -17,6 +17,18 @@ std::vector<ParticleEffect*> ParticleEffect::Family(bool withChildren) const {
     return gameObject().GetComponentsInChildren<ParticleEffect>(false);
 }
 
+void ParticleEffect::CheckLimits(ReadContext& ctx) {
+    const std::string most = std::to_string(kMaxParticles);
+    if (maxParticles < 0 || maxParticles > kMaxParticles) ctx.FailAt("maxParticles", "must be 0 to " + most);
+    if (bursts.size() > kMaxBursts) ctx.FailAt("bursts", "at most " + std::to_string(kMaxBursts) + " bursts");
+    for (std::size_t i = 0; i < bursts.size(); ++i)
+        if (bursts[i].count < 0 || bursts[i].count > kMaxParticles)
+            ctx.FailAt("bursts[" + std::to_string(i) + "].count", "must be 0 to " + most);
+    if (!(emissionRate >= 0 && emissionRate <= kMaxEmissionRate))
+        ctx.FailAt("emissionRate", "must be 0 to " + std::to_string(static_cast<int>(kMaxEmissionRate)) +
+                                       " particles per second");
+}
+
 void ParticleEffect::OnEnable() {
     Renderer::OnEnable();
     if (playOnAwake) Play(false);
@@ -58,7 +70,9 @@ bool ParticleEffect::IsAlive(bool withChildren) const {
 void ParticleEffect::Emit(int count) {
     Random& rng = world().random();
     const Vec2 origin = worldSpace ? Vec2(transform().position()) : Vec2(0);
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const int room = Capacity() - static_cast<int>(particles_.size());
+    count = std::min(count, room);
+    for (int i = 0; i < count; ++i) {
         const float angle = glm::radians(direction + rng.Range(-spread * 0.5f, spread * 0.5f));
         const Vec2 dir(std::cos(angle), std::sin(angle));
         Particle p;
@@ -94,7 +108,9 @@ void ParticleEffect::Simulate(float dt) {
         ++nextBurst_;
     }
     if (emissionRate > 0 && end > before) {
-        emitCarry_ += (end - before) * emissionRate;
+        // Held below the capacity: a rate set in code beyond every bound must not overflow.
+        emitCarry_ = std::min(emitCarry_ + (end - before) * std::min(emissionRate, kMaxEmissionRate),
+                              static_cast<float>(kMaxParticles));
         const int n = static_cast<int>(emitCarry_);
         emitCarry_ -= n;
         Emit(n);

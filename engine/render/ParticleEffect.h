@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+struct ReadContext;
 
 struct ParticleBurst {
     float time = 0;  // seconds after Play
@@ -23,8 +26,16 @@ struct ParticleBurst {
 //
 // Play and Stop reach the effects of child objects too unless told otherwise; IsAlive is true
 // while this effect or one of its children still emits or has particles.
+//
+// Caps, so that no effect file can exhaust the machine: at most kMaxParticles alive (maxParticles
+// and each burst count), kMaxBursts bursts and kMaxEmissionRate particles per second. A file over
+// them is refused; values set in code beyond them are held to them.
 class ParticleEffect : public Renderer {
   public:
+    static constexpr int kMaxParticles = 10000;
+    static constexpr std::size_t kMaxBursts = 256;
+    static constexpr float kMaxEmissionRate = 100000;
+
     bool playOnAwake = true;
     bool looping = false;
     float duration = 1.f;
@@ -67,6 +78,8 @@ class ParticleEffect : public Renderer {
         v("worldSpace", worldSpace);
     }
 
+    void CheckLimits(ReadContext& ctx);
+
     void Play(bool withChildren = true);
     // Ends emission; particles already out live on unless `clear`.
     void Stop(bool withChildren = true, bool clear = false);
@@ -94,6 +107,7 @@ class ParticleEffect : public Renderer {
         float size;
     };
     std::vector<ParticleEffect*> Family(bool withChildren) const;
+    int Capacity() const { return std::clamp(maxParticles, 0, kMaxParticles); }
     std::vector<Particle> particles_;
     bool playing_ = false;
     float time_ = 0;

@@ -22,6 +22,18 @@ std::uint32_t Level64(float v) {
     const auto q = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 63.f));
     return (q * 255u + 31u) / 63u;
 }
+// Where a picture drawn through m lands: two opposite corners, and whether the map neither turns
+// nor mirrors it. Only then do pictures drawn in picture pixels (pieces, runs, stretched rows) go
+// where the whole quad would go.
+struct Placement {
+    Vec2 p0, p2;
+    bool upright;
+};
+Placement Place(const Affine2& m, const Rect& local, const Vec4& uv) {
+    const Vec2 p0 = m({local.x, local.y});
+    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    return {p0, p2, m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y)};
+}
 std::uint32_t QuantisedArgb(const Color& c) {
     return (Level64(c.a) << 24) | (Level64(c.r) << 16) | (Level64(c.g) << 8) | Level64(c.b);
 }
@@ -41,6 +53,24 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     SDL_Renderer* r = device_.sdl();
     const Vec2 p0 = m({local.x, local.y});
     const Vec2 p2 = m({local.x + local.width, local.y + local.height});
+    const Vec2 p1 = m({local.x + local.width, local.y});
+    const Vec2 p3 = m({local.x, local.y + local.height});
+    {
+        const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
+        const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
+        if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) {
+            system_.ReportUndrawable("a quad at a non-finite position or size is not drawn");
+            return;
+        }
+        if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
+        if (maxX - minX > kMaxQuadSide || maxY - minY > kMaxQuadSide) {
+            // SDL's scaled and mirrored copies work on the whole destination rectangle (a mirrored
+            // one allocates it), and its triangle filler loses the texture's place in fixed point.
+            system_.ReportUndrawable("a quad larger than " + std::to_string(static_cast<int>(kMaxQuadSide)) +
+                                     " pixels on a side is not drawn");
+            return;
+        }
+    }
     if (m.AxisAligned()) {
         // The fast path: a (scaled) blit or a rectangle fill. Edges are rounded to whole pixels
         // here, each on its own, so that placement errors stay under half a pixel (SDL would
@@ -91,12 +121,6 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
             SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const Vec2 p1 = m({local.x + local.width, local.y});
-    const Vec2 p3 = m({local.x, local.y + local.height});
-    const float minX = std::min({p0.x, p1.x, p2.x, p3.x}), maxX = std::max({p0.x, p1.x, p2.x, p3.x});
-    const float minY = std::min({p0.y, p1.y, p2.y, p3.y}), maxY = std::max({p0.y, p1.y, p2.y, p3.y});
-    if (maxX <= 0 || maxY <= 0 || minX >= w_ || minY >= h_) return;  // off the target
-    Touch(minX, minY, maxX, maxY);
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
     const DrawVertex v[4] = {{p0, color, {uv.x, uv.y}},
                              {p1, color, {uv.z, uv.y}},
@@ -109,11 +133,7 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
 void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
                               const Vec4& uv, const Color& color) {
     if (image.empty()) return;
-    const Vec2 p0 = m({local.x, local.y});
-    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
-    // Pieces and runs are in picture pixels: only a map that neither turns nor mirrors the picture
-    // puts them where the whole quad would go.
-    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const auto [p0, p2, upright] = Place(m, local, uv);
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
@@ -166,9 +186,7 @@ void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affin
 void RenderContext::DrawStretched(const Image& image, BakedPicture& pic, const Affine2& m, const Rect& local,
                                   const Vec4& uv, const Color& color) {
     if (image.empty()) return;
-    const Vec2 p0 = m({local.x, local.y});
-    const Vec2 p2 = m({local.x + local.width, local.y + local.height});
-    const bool upright = m.AxisAligned() && (p2.x < p0.x) == (uv.z < uv.x) && (p2.y < p0.y) == (uv.w < uv.y);
+    const auto [p0, p2, upright] = Place(m, local, uv);
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     RenderDevice::DirectPixels px;

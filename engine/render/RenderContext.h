@@ -76,8 +76,13 @@ class RenderContext {
     // target), so that a caller can tell which part of the target holds anything.
     void TrackTouched(PixelBox* box) { touched_ = box; }
 
+    // The largest quad drawn, in pixels on a side (a sprite or particle zoomed without end); larger
+    // ones are left out, reported once.
+    static constexpr float kMaxQuadSide = 4096;
+
     // A textured quad: the local rectangle `local` mapped through toPixels, texture coordinates
-    // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour.
+    // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour. Quads over
+    // kMaxQuadSide and non-finite maps draw nothing (reported once).
     // With `exact`, an unrotated quad is drawn at the texture's own pixel size (a 1:1 blit, much
     // cheaper than a scaled one in software), placed at the rounded corner.
     void DrawQuad(SDL_Texture* texture, const Affine2& toPixels, const Rect& local, const Vec4& uv,

@@ -348,7 +348,7 @@ void RenderSystem::DrawRenderers(World& world, Camera& cam, RenderDevice& d, SDL
         d.Clear(b(c.r), b(c.g), b(c.b), b(c.a));
     }
     const Vec3 cp = cam.transform().position();
-    const float ppu = h / (2.f * std::max(cam.orthographicSize, 1e-4f));
+    const float ppu = h / (2.f * cam.viewSize());
     const Affine2 view{ppu, 0, 0, -ppu, w * 0.5f - cp.x * ppu, h * 0.5f + cp.y * ppu};
 
     items_.clear();
@@ -390,5 +390,11 @@ void SetResolution(int width, int height) {
         Log::Error("Screen.SetResolution: no world");
 }
 }  // namespace Screen
+
+void RenderSystem::ReportUndrawable(const std::string& what) {
+    if (reportedUndrawable_) return;
+    reportedUndrawable_ = true;
+    Log::Error("render: " + what);
+}
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class RenderSystem : public System {
     ~RenderSystem() override;
 
     void Render(World& world) override;
+    void ReleaseUnusedAssets() override { textures_.ReleaseUnused(); }
 
     // --- device and screen ---
     void SetDevice(std::unique_ptr<RenderDevice> device);
@@ -84,6 +85,10 @@ class RenderSystem : public System {
     GpuTexture& effectUpload() { return effectUpload_; }
     Image& effectStaging() { return effectStaging_; }
 
+    // Logs, once per render system, something a renderer could not draw (a data fault that would
+    // otherwise repeat every frame).
+    void ReportUndrawable(const std::string& what);
+
     // Counters of the last rendered frame.
     int drawnLastFrame() const { return drawn_; }
 
@@ -124,6 +129,7 @@ class RenderSystem : public System {
     Image effectStaging_;
     RenderTexture screen_;
     int drawn_ = 0;
+    bool reportedUndrawable_ = false;
 
     struct Item {
         Renderer* renderer;

@@ -82,22 +82,32 @@ SDL_Texture* Renderer::DissolvedTexture(RenderDevice& device, const Image& sourc
     const bool stale = d.sourceKey != sourceKey || d.amount != amount || d.material != mat ||
                        (mat && d.materialVersion != mat->version());
     if (stale) {
+        const bool sameSource = d.sourceKey == sourceKey && d.material == mat;
+        const float previous = d.amount;
         d.sourceKey = sourceKey;
         d.amount = amount;
         d.material = mat;
         d.materialVersion = mat ? mat->version() : 0;
         TextureRef noise = mat ? mat->GetTexture("_DissolveTex") : nullptr;
         const std::uint64_t noiseVersion = noise ? noise->version() : 0;
+        bool fieldKept = true;
         if (d.fieldWidth != source.width || d.fieldHeight != source.height || d.fieldNoise != noise ||
             d.fieldNoiseVersion != noiseVersion) {
-            d.field = DissolveField(source.width, source.height, noise ? &noise->image() : nullptr);
+            d.field = MakeDissolveField(source.width, source.height, noise ? &noise->image() : nullptr);
             d.fieldWidth = source.width;
             d.fieldHeight = source.height;
             d.fieldNoise = noise;
             d.fieldNoiseVersion = noiseVersion;
+            fieldKept = false;
         }
         const bool edge = mat && mat->HasColor("_EdgeColor");
-        DissolveInto(source, d.field, amount, edge, mat ? mat->GetColor("_EdgeColor") : Color(), d.image);
+        const Color edgeColor = mat ? mat->GetColor("_EdgeColor") : Color();
+        // Only the amount moved: the last cut is brought up to date instead of made again.
+        const bool onlyAmount = sameSource && fieldKept && d.edge == edge && d.edgeColor == edgeColor;
+        d.edge = edge;
+        d.edgeColor = edgeColor;
+        DissolveInto(source, d.field, amount, edge, edgeColor, d.image,
+                     onlyAmount ? std::optional<float>(previous) : std::nullopt);
         d.empty = amount >= 1;
         // The device copy is updated in place on the next upload (same size).
         d.uploaded = false;

@@ -7,6 +7,7 @@
 #include "engine/core/Tintable.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ShapeRaster.h"
 
 namespace engine {
 
@@ -87,7 +88,9 @@ class Renderer : public Component, public Tintable {
         bool uploaded = false;
         GpuTexture gpu;
         Image image;
-        std::vector<float> field;
+        DissolveField field;
+        bool edge = false;
+        Color edgeColor;
         int fieldWidth = 0, fieldHeight = 0;
         TextureRef fieldNoise;
         std::uint64_t fieldNoiseVersion = 0;

@@ -122,6 +122,19 @@ class Shader {
         if (!s_.gradient) return inside_[0];
         return inside_[static_cast<int>(GradientAt(p) * (kSteps - 1) + 0.5f)];
     }
+    // Inside(p) for n pixels along a row from `first`, pixelX apart (the gradient moves by the same
+    // step from pixel to pixel).
+    void InsideRow(std::uint32_t* out, int n, const Vec2& first, float pixelX) const {
+        if (!s_.filled || !s_.gradient) {
+            std::fill(out, out + n, s_.filled ? inside_[0] : 0u);
+            return;
+        }
+        const float scale = (kSteps - 1) / gspan_;
+        float t = (glm::dot(first, gdir_) - e0_) * scale + 0.5f;
+        const float step = gdir_.x * pixelX * scale;
+        for (int i = 0; i < n; ++i, t += step)
+            out[i] = inside_[std::clamp(static_cast<int>(t), 0, kSteps - 1)];
+    }
 
     std::uint32_t At(const Vec2& p, float d) const {
         const float outer = Clamp01(0.5f - d / edge_);
@@ -166,11 +179,15 @@ void BakeTiles(const ShapeStyle& s, const Shader& shade, const Rect& area, float
             const int x1 = std::min(tx + kTile, img.width), y1 = std::min(ty + kTile, img.height);
             const float d = s.Distance(centre(tx + kTile * 0.5f, ty + kTile * 0.5f));
             if (d - reach >= shade.Reach()) continue;
-            const bool inside = d + reach <= -shade.Depth();
+            if (d + reach <= -shade.Depth()) {
+                for (int y = ty; y < y1; ++y)
+                    shade.InsideRow(&img.At(tx, y), x1 - tx, centre(tx + 0.5f, y + 0.5f), pixelX);
+                continue;
+            }
             for (int y = ty; y < y1; ++y)
                 for (int x = tx; x < x1; ++x) {
                     const Vec2 p = centre(x + 0.5f, y + 0.5f);
-                    img.At(x, y) = inside ? shade.Inside(p) : shade.At(p, s.Distance(p));
+                    img.At(x, y) = shade.At(p, s.Distance(p));
                 }
         }
 }
@@ -387,8 +404,11 @@ float DissolveNoise(float u, float v) {
     return Clamp01((n - 0.2f) / 0.6f);
 }
 
-std::vector<float> DissolveField(int width, int height, const Image* noise) {
-    std::vector<float> field(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0));
+DissolveField MakeDissolveField(int width, int height, const Image* noise) {
+    DissolveField field;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    field.value.resize(static_cast<std::size_t>(width) * height);
     const bool useTex = noise && !noise->empty();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -410,19 +430,32 @@ std::vector<float> DissolveField(int width, int height, const Image* noise) {
             } else {
                 n = DissolveNoise(u, v);
             }
-            field[static_cast<std::size_t>(y) * width + x] = n;
+            field.value[static_cast<std::size_t>(y) * width + x] = n;
         }
+    // Grouped by level with one counting pass and one placing pass.
+    constexpr int L = DissolveField::kLevels;
+    auto level = [](float v) { return std::clamp(static_cast<int>(v * L), 0, L - 1); };
+    field.levelStart.assign(L + 1, 0);
+    for (float v : field.value)
+        ++field.levelStart[level(v) + 1];
+    for (int k = 0; k < L; ++k)
+        field.levelStart[k + 1] += field.levelStart[k];
+    field.byValue.resize(field.value.size());
+    std::vector<std::uint32_t> next(field.levelStart.begin(), field.levelStart.end() - 1);
+    for (std::size_t i = 0; i < field.value.size(); ++i)
+        field.byValue[next[level(field.value[i])]++] = static_cast<std::uint32_t>(i);
     return field;
 }
 
-void DissolveInto(const Image& source, const std::vector<float>& field, float amount, bool edge,
-                  const Color& edgeColor, Image& out) {
-    if (out.width != source.width || out.height != source.height) out = Image(source.width, source.height);
+void DissolveInto(const Image& source, const DissolveField& field, float amount, bool edge,
+                  const Color& edgeColor, Image& out, std::optional<float> previous) {
+    const bool sized = out.width == source.width && out.height == source.height;
+    if (!sized) out = Image(source.width, source.height);
     if (amount <= 0 || source.empty()) {
         out.pixels = source.pixels;
         return;
     }
-    if (amount >= 1 || field.size() != source.pixels.size()) {
+    if (amount >= 1 || field.value.size() != source.pixels.size()) {
         std::fill(out.pixels.begin(), out.pixels.end(), 0u);
         return;
     }
@@ -432,12 +465,11 @@ void DissolveInto(const Image& source, const std::vector<float>& field, float am
     // multiplications, not a round trip through floats.
     const std::uint32_t edgeArgb = PackColor(edgeColor);
     const std::uint32_t er = (edgeArgb >> 16) & 255, eg = (edgeArgb >> 8) & 255, eb = edgeArgb & 255;
-    const std::size_t n = source.pixels.size();
     const std::uint32_t* src = source.pixels.data();
     std::uint32_t* dst = out.pixels.data();
-    for (std::size_t i = 0; i < n; ++i) {
+    auto cut = [&](std::size_t i) {
         const std::uint32_t px = src[i];
-        const float v = field[i];
+        const float v = field.value[i];
         // Noise exactly 1 would survive amount < 1 only; keep the ends exact as documented.
         if ((px >> 24) == 0 || v < amount) {
             dst[i] = 0;
@@ -451,7 +483,19 @@ void DissolveInto(const Image& source, const std::vector<float>& field, float am
             const std::uint32_t b = ((px & 255) * k + eb * t) >> 8;
             dst[i] = (px & 0xff000000u) | (r << 16) | (g << 8) | b;
         }
+    };
+    if (sized && previous && *previous > 0 && *previous < 1) {
+        // Below both amounts a pixel stays cut, above both bands it stays whole.
+        const float lo = std::min(*previous, amount), hi = std::max(*previous, amount) + (edge ? kBand : 0.f);
+        constexpr int L = DissolveField::kLevels;
+        const int first = std::clamp(static_cast<int>(lo * L), 0, L - 1);
+        const int last = std::clamp(static_cast<int>(hi * L), 0, L - 1);
+        for (std::uint32_t k = field.levelStart[first]; k < field.levelStart[last + 1]; ++k)
+            cut(field.byValue[k]);
+        return;
     }
+    for (std::size_t i = 0; i < source.pixels.size(); ++i)
+        cut(i);
 }
 
 }  // namespace engine

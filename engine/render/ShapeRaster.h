@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -62,14 +63,24 @@ std::vector<BlitPiece> SplitForBlit(const Image& image);
 // The built-in noise in 0..1 at texture coordinates (u, v).
 float DissolveNoise(float u, float v);
 
-// Dissolve in two parts. The noise value of every pixel of a width x height picture (row by row)
-// depends on the size and the noise only: from the red channel of `noise` (stretched over the
-// picture) or a built-in value noise. A dissolve whose amount changes every frame makes it once.
-std::vector<float> DissolveField(int width, int height, const Image* noise);
+// Dissolve in two parts. The noise value of every pixel of a width x height picture depends on
+// the size and the noise only: from the red channel of `noise` (stretched over the picture) or a
+// built-in value noise. A dissolve whose amount changes every frame makes it once.
+struct DissolveField {
+    static constexpr int kLevels = 1024;
+    std::vector<float> value;  // per pixel, row by row
+    // Pixel indices grouped by value: level k (values in [k, k + 1) / kLevels, 1 in the last) holds
+    // byValue[levelStart[k] .. levelStart[k + 1]).
+    std::vector<std::uint32_t> byValue;
+    std::vector<std::uint32_t> levelStart;
+};
+DissolveField MakeDissolveField(int width, int height, const Image* noise);
 // The alpha cut of `source` into `out` (resized to match) with a field made for its size: pixels
 // whose noise value lies below `amount` vanish; a narrow band above it takes `edgeColor` when `edge`
-// is set. amount <= 0 leaves the picture whole, >= 1 clears it.
-void DissolveInto(const Image& source, const std::vector<float>& field, float amount, bool edge,
-                  const Color& edgeColor, Image& out);
+// is set. amount <= 0 leaves the picture whole, >= 1 clears it. With `previous`, `out` already holds
+// the cut at that amount (same source, field and edge): only the pixels whose value lies between
+// the two amounts or in either band are made again.
+void DissolveInto(const Image& source, const DissolveField& field, float amount, bool edge,
+                  const Color& edgeColor, Image& out, std::optional<float> previous = std::nullopt);
 
 }  // namespace engine

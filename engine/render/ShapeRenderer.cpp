@@ -1,6 +1,8 @@
 #include "engine/render/ShapeRenderer.h"
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 
@@ -8,9 +10,23 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ShapeRenderer, "ShapeRenderer");
 
+void ShapeRenderer::CheckLimits(ReadContext& ctx) {
+    if (style.points.size() > kMaxPolygonPoints)
+        ctx.FailAt("points", "at most " + std::to_string(kMaxPolygonPoints) + " points (" +
+                                 std::to_string(style.points.size()) + " given)");
+}
+
 void ShapeRenderer::Draw(RenderContext& ctx) {
     const Color tint = EffectiveColor();
     if (tint.a <= 0) return;
+    if (style.kind == ShapeKind::Polygon && style.points.size() > kMaxPolygonPoints) {
+        if (!reportedPoints_)
+            Log::Error("render: " + gameObject().Path() + ": a polygon of " +
+                       std::to_string(style.points.size()) + " points is not drawn (at most " +
+                       std::to_string(kMaxPolygonPoints) + ")");
+        reportedPoints_ = true;
+        return;
+    }
     const Affine2 toPx = ctx.view() * Affine2::FromMatrix(transform().localToWorld());
     const Vec2 exact(toPx.ScaleX(), toPx.ScaleY());
     if (exact.x <= 1e-4f || exact.y <= 1e-4f) return;

@@ -16,6 +16,9 @@ namespace engine {
 // ShapePicture). Tint and dissolve never re-rasterise.
 class ShapeRenderer : public Renderer {
   public:
+    // A polygon of more points is refused in a file and not drawn (error logged) when set in code.
+    static constexpr std::size_t kMaxPolygonPoints = 8192;
+
     ShapeStyle style;
 
     template <class V>
@@ -35,12 +38,14 @@ class ShapeRenderer : public Renderer {
         v("softness", style.softness);
     }
 
+    void CheckLimits(ReadContext& ctx);
     void Draw(RenderContext& ctx) override;
     // How many times the shape was rasterised (tests, benchmarks).
     int bakeCount() const { return picture_.bakeCount(); }
 
   private:
     ShapePicture picture_;
+    bool reportedPoints_ = false;
 };
 
 }  // namespace engine

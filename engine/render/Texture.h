@@ -44,6 +44,10 @@ class TextureCache {
     // nullptr and a message naming the path when the file is missing or not a PNG.
     TextureRef Load(const Assets& assets, const std::string& path, std::string* error);
     void Clear() { cache_.clear(); }
+    // Drops the textures nothing but the cache holds; returns how many.
+    std::size_t ReleaseUnused() {
+        return std::erase_if(cache_, [](const auto& t) { return t.second.use_count() == 1; });
+    }
 
   private:
     std::map<std::string, TextureRef, std::less<>> cache_;

@@ -113,7 +113,41 @@ bool Preferences::Open() {
         Close();
         return false;
     }
+    // A table of another shape (another program's, an older layout) would fail every read and
+    // save for ever: it is set aside like a damaged file.
+    if (const std::string why = ShapeFault(); !why.empty()) {
+        SetAside(why);
+        return db_ != nullptr;
+    }
     return true;
+}
+
+// Empty when the table is (key TEXT PRIMARY KEY, type INTEGER, value), as the reads and the
+// replacing writes need it; otherwise what is wrong.
+std::string Preferences::ShapeFault() {
+    Statement st(db_, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!st.ok()) return std::string("its table cannot be inspected: ") + sqlite3_errmsg(db_);
+    struct Column {
+        const char* name;
+        const char* type;
+        int pk;
+    };
+    static const Column kWanted[] = {{"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"value", "", 0}};
+    std::size_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+            return std::string(t ? t : "");
+        };
+        if (n >= std::size(kWanted) || text(0) != kWanted[n].name || text(1) != kWanted[n].type ||
+            sqlite3_column_int(st.get(), 2) != kWanted[n].pk)
+            return "its table 'prefs' has another shape";
+        ++n;
+    }
+    if (rc != SQLITE_DONE) return std::string("its table cannot be inspected: ") + sqlite3_errmsg(db_);
+    if (n != std::size(kWanted)) return "its table 'prefs' has another shape";
+    return {};
 }
 
 void Preferences::Close() {

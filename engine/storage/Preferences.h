@@ -67,6 +67,7 @@ class Preferences {
     bool Load();
     void Close();
     bool Exec(const char* sql);
+    std::string ShapeFault();
     void SetAside(const std::string& why);
 
     std::string file_;

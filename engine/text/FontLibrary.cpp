@@ -1,4 +1,5 @@
 #include "engine/text/FontLibrary.h"
+#include "engine/core/JsonInput.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,14 +14,12 @@ namespace engine {
 namespace fs = std::filesystem;
 
 bool FontLibrary::LoadList(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("FontLibrary: cannot read the font list '" + path + "'");
+    std::string text, why;
+    if (!ReadDataFile(path, text, &why)) {
+        Log::Error("FontLibrary: font list: " + why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadListText(text.str(), path);
+    return LoadListText(text, path);
 }
 
 bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& sourceName) {

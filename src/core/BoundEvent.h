@@ -19,10 +19,12 @@ class BoundEvent : public engine::CallbackList {
   public:
     void Invoke(const A&... value) const { engine::CallbackList::Invoke(ToCallArg(value...)); }
 
-    void AddListener(std::function<void(const A&...)> listener) {
-        engine::CallbackList::AddListener([listener = std::move(listener)](const engine::CallArg& arg) {
-            listener(engine::detail::FromCallArg<A>(arg)...);
-        });
+    // Returns the id that removes the listener again (RemoveListener).
+    ListenerId AddListener(std::function<void(const A&...)> listener) {
+        return engine::CallbackList::AddListener(
+            [listener = std::move(listener)](const engine::CallArg& arg) {
+                listener(engine::detail::FromCallArg<A>(arg)...);
+            });
     }
 
   private:

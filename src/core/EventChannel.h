@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -21,26 +21,23 @@ template <class Listener, class... P>
 class EventChannel : public engine::DataAsset {
   public:
     // Walks the listeners from the most recently registered to the first, in place (no copy, no
-    // allocation). A response may unregister listeners, its own included, or deactivate them:
-    // when the list shrank the walk starts again from the top and skips those already called, so
-    // nobody is skipped and nobody hears the event twice. Listeners that join during the raise
-    // hear the next one.
+    // allocation). A response may unregister listeners, its own included, deactivate them, or
+    // raise the channel again: every raise in progress keeps its own place in the list (a frame
+    // on the stack) and a removal moves the places below it, so each raise reaches each listener
+    // at most once and in order, and nobody is skipped. Listeners that join during a raise hear
+    // the next one.
     void Raise(const P&... value) {
-        const std::uint64_t raise = ++raiseCount_;
-        const bool outer = !raising_;
-        raising_ = true;
-        std::uint64_t seen = removals_;
-        for (std::size_t i = eventListeners.size(); i-- > 0;) {
-            Listener* current = eventListeners[i];
-            if (current->raiseMark_ == raise) continue;
-            current->raiseMark_ = raise;
-            current->OnEventRaised(value...);
-            if (removals_ != seen) {
-                seen = removals_;
-                i = eventListeners.size();
-            }
+        RaiseFrame frame{eventListeners.size(), raising_};
+        raising_ = &frame;
+        struct Pop {
+            EventChannel& channel;
+            RaiseFrame& frame;
+            ~Pop() { channel.raising_ = frame.outer; }
+        } pop{*this, frame};
+        while (frame.next > 0) {
+            --frame.next;
+            eventListeners[frame.next]->OnEventRaised(value...);
         }
-        if (outer) raising_ = false;
     }
 
     // A listener is held at most once.
@@ -48,21 +45,27 @@ class EventChannel : public engine::DataAsset {
         if (!listener ||
             std::find(eventListeners.begin(), eventListeners.end(), listener) != eventListeners.end())
             return;
-        if (raising_) listener->raiseMark_ = raiseCount_;  // joins after this raise
-        eventListeners.push_back(listener);
+        eventListeners.push_back(listener);  // above every raise's place: heard from the next raise
     }
     void UnregisterListener(Listener* listener) {
         auto it = std::find(eventListeners.begin(), eventListeners.end(), listener);
         if (it == eventListeners.end()) return;
+        const std::size_t removed = static_cast<std::size_t>(it - eventListeners.begin());
         eventListeners.erase(it);
-        ++removals_;
+        // Entries below a raise's place are still to be called; the one removed from among them
+        // shifts the rest down by one. Entries at or above it were called already.
+        for (RaiseFrame* f = raising_; f; f = f->outer)
+            if (removed < f->next) --f->next;
     }
     std::size_t ListenerCount() const { return eventListeners.size(); }
 
   private:
-    std::uint64_t raiseCount_ = 0;
-    std::uint64_t removals_ = 0;
-    bool raising_ = false;
+    // One raise in progress: the entries below `next` are still to be called.
+    struct RaiseFrame {
+        std::size_t next;
+        RaiseFrame* outer;
+    };
+    RaiseFrame* raising_ = nullptr;  // the innermost raise in progress
     // Active listeners only: each registers when enabled and leaves when disabled or destroyed,
     // so every pointer here is a live component.
     std::vector<Listener*> eventListeners;
@@ -96,10 +99,7 @@ class EventChannelListener : public engine::Component {
     }
 
   private:
-    template <class, class...>
-    friend class EventChannel;
     std::shared_ptr<Channel> registeredWith_;
-    std::uint64_t raiseMark_ = 0;  // the channel's raise that last reached this listener
 };
 
 // A dispatcher component: OnTriggerEvent is meant to be bound to interface events in data and

@@ -59,6 +59,10 @@ void SoundSystem::OnCreate() {
         Mixer = engine::AudioMixer::CreateDefault();
     }
     if (MusicPlayer) Route(*MusicPlayer);
+    if (clips.size() != static_cast<std::size_t>(SOUND_TABLE_SIZE))
+        Logger::Error("The sound table has " + std::to_string(clips.size()) + " clips instead of " +
+                          std::to_string(SOUND_TABLE_SIZE) + "; the sounds without one stay silent",
+                      TAG);
 }
 
 void SoundSystem::OnStart() {
@@ -77,15 +81,17 @@ void SoundSystem::OnUpdate() {
 
 void SoundSystem::OnApplicationPause(bool paused) {
     if (IsDuplicate()) return;
-    if (paused)
+    // Before the first frame the settings are not read yet: storing them would wipe the player's.
+    if (paused && loaded_)
         SaveSetting();
-    else
+    else if (!paused)
         CheckMasterVolume();
 }
 
 void SoundSystem::OnApplicationQuit() {
-    // A desktop window is usually closed without being paused first; the settings would be lost.
-    if (!IsDuplicate()) SaveSetting();
+    // A desktop window is usually closed without being paused first, which would lose a change;
+    // settings that did not change since they were read or stored are not written again.
+    if (!IsDuplicate() && loaded_ && engine::JsonRecord::ToText(setting) != storedText_) SaveSetting();
 }
 
 void SoundSystem::OnDestroy() {
@@ -341,7 +347,9 @@ void SoundSystem::CheckMasterVolume() {
 // --- stored settings ---
 
 void SoundSystem::LoadSetting() {
+    loaded_ = true;
     setting = AudioSetting{};
+    storedText_ = engine::JsonRecord::ToText(setting);
     if (!OfflineData::ContainsKey(SETTING_KEY)) return;
     const std::string text = OfflineData::GetString(SETTING_KEY);
     try {
@@ -355,6 +363,7 @@ void SoundSystem::LoadSetting() {
         for (float* volume : {&read.sfxVolume, &read.musicVolume, &read.ambVolume})
             if (!CleanVolume(*volume)) *volume = 1.f;
         setting = read;
+        storedText_ = engine::JsonRecord::ToText(setting);
     } catch (const std::exception& e) {
         Logger::Error(std::string("Stored audio settings unreadable (") + e.what() + "); using the defaults",
                       TAG);
@@ -362,7 +371,8 @@ void SoundSystem::LoadSetting() {
 }
 
 void SoundSystem::SaveSetting() {
-    OfflineData::SetString(SETTING_KEY, engine::JsonRecord::ToText(setting));
+    storedText_ = engine::JsonRecord::ToText(setting);
+    OfflineData::SetString(SETTING_KEY, storedText_);
 }
 
 }  // namespace Zandor

@@ -195,6 +195,8 @@ class SoundSystem : public Utilities::SingletonPersistent<SoundSystem> {
 
     static std::function<bool()>& OtherAudioQuery();
 
+    bool loaded_ = false;                // the stored settings were read (first frame)
+    std::string storedText_;             // the settings as last read or written
     std::vector<bool> missingReported_;  // per sound: its missing clip was logged
     inline static bool isDestroy = false;
 };

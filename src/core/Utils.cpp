@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -135,6 +136,10 @@ std::string Utils::EncodeMd5(std::string_view content) {
 }
 
 std::string Utils::GetMD5(const std::string& filePath) {
+    // A FIFO or a device would block the read or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath, ec))
+        throw std::runtime_error("Could not open file '" + filePath + "': not a regular file");
     std::ifstream in(filePath, std::ios::binary);
     if (!in) throw std::runtime_error("Could not open file '" + filePath + "'");
     Md5 md5;

@@ -42,6 +42,10 @@ std::string CrossPromo::PictureFile(int index) {
     return (fs::path(engine::Paths::PersistentDataPath()) / PROMO_DIR / name).string();
 }
 
+void CrossPromo::OnStart() {
+    if (loadDefaultOnStart) StartRoutine(LoadDefaultData());
+}
+
 void CrossPromo::CheckCrossPromoLink(std::shared_ptr<GameInfo> gameInfo) {
     if (checking_.IsRunning() || !gameInfo) return;
     checking_ = StartRoutine(CheckingCrossPromoURL(std::move(gameInfo)));
@@ -97,6 +101,9 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::shared_ptr<GameInfo> game
         data.response = cpResponses[i];
         cpData.push_back(std::move(data));
         if (cpResponses[i].imageLink.empty()) {
+            // A picture left in this slot by an earlier list belongs to another game.
+            std::error_code ec;
+            fs::remove(PictureFile(static_cast<int>(i)), ec);
             co_await engine::NextFrame{};
             continue;
         }
@@ -104,7 +111,14 @@ engine::Routine CrossPromo::CheckingCrossPromoURL(std::shared_ptr<GameInfo> game
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }
-    if (!cpData.empty()) PreloadingImage(0);
+    // The first campaign whose picture arrived (the first of all when it has one): a list whose
+    // head has no picture would otherwise never load any, and show nothing but the default.
+    for (std::size_t i = 0; i < cpData.size(); ++i) {
+        std::error_code ec;
+        if (!fs::exists(PictureFile(static_cast<int>(i)), ec)) continue;
+        PreloadingImage(static_cast<int>(i));
+        break;
+    }
 }
 
 engine::Routine CrossPromo::DownloadingPromoAsset(std::string url, int index) {
@@ -113,7 +127,7 @@ engine::Routine CrossPromo::DownloadingPromoAsset(std::string url, int index) {
     fs::create_directories(fs::path(file).parent_path(), ec);
     if (fs::remove(file, ec)) Logger::Warning("Delete old file : " + file, Logger::TAG);
     Logger::Warning("Create new file : " + file, Logger::TAG);
-    auto request = MakerApi::Get(url, MakerApi::kMaxPictureBytes);
+    auto request = MakerApi::Get(url, MakerApi::kMaxPictureBytes, 2 * MakerApi::kDownloadTimeout);
     // The body goes to a side file that replaces the picture only when it arrived whole.
     request->SetDownloadHandler(std::make_unique<engine::DownloadHandlerFile>(file));
     co_await engine::Await(request->Send());
@@ -186,6 +200,9 @@ engine::Routine CrossPromo::LoadDefaultData() {
         std::string error;
         defaultData.texture = DecodeTexture(bytes, DEFAULT_IMAGE_PATH, &error);
         if (!defaultData.texture) Logger::Error(error, TAG);
+        // The layout goes with the picture: a button filled in the next frame must not see the
+        // picture without its grid.
+        UpdateCrossPromoImageInfo(defaultData);
     }
     co_await engine::NextFrame{};
     UpdateCrossPromoImageInfo(defaultData);
@@ -278,7 +295,7 @@ void CrossPromo::SendClickEvent(int index) {
 void CrossPromo::Ping(const std::string& url) {
     if (url.empty()) return;
     // Not awaited: the world's request system keeps the request until it ends.
-    MakerApi::Get(url, MakerApi::kMaxAnswerBytes, MakerApi::kImpressionTimeout)->Send();
+    MakerApi::Get(url)->Send();
 }
 
 void CrossPromo::OpenStore(int index) {

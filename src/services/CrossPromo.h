@@ -48,6 +48,15 @@ class CrossPromo : public Utilities::SingletonPersistent<CrossPromo> {
     // Campaigns taken from one answer at most; the rest are ignored.
     static constexpr std::size_t kMaxCampaigns = 32;
 
+    // Scene data: whether promotion starts switched on (the configuration decides in the game) and
+    // whether the default campaign loads by itself on start (the boot sequence loads it in the
+    // game; previews and tools have no boot).
+    template <class V>
+    void Reflect(V& v) {
+        v("isEnableCP", isEnableCP);
+        v("loadDefaultOnStart", loadDefaultOnStart);
+    }
+
     bool IsEnableCP() const { return isEnableCP; }
     void SetEnableCP(bool on) { isEnableCP = on; }
 
@@ -77,6 +86,9 @@ class CrossPromo : public Utilities::SingletonPersistent<CrossPromo> {
     // The sheet layout from the texture and the response's resolution.
     static void UpdateCrossPromoImageInfo(CrossPromoData& data);
 
+  protected:
+    void OnStart() override;
+
   private:
     engine::Routine CheckingCrossPromoURL(std::shared_ptr<GameInfo> gameInfo);
     engine::Routine DownloadingPromoAsset(std::string url, int index);
@@ -87,6 +99,7 @@ class CrossPromo : public Utilities::SingletonPersistent<CrossPromo> {
     void Ping(const std::string& url);
 
     bool isEnableCP = false;
+    bool loadDefaultOnStart = false;
     std::vector<CrossPromoResponse> cpResponses;
     bool hasAnswer_ = false;  // an answer array is held (pings go only to its links)
     std::vector<CrossPromoData> cpData;

@@ -22,6 +22,20 @@ void CrossPromoButton::OnCreate() {
     }
 }
 
+void CrossPromoButton::OnStart() {
+    if (refreshOnStart) StartRoutine(RefreshWhenReady());
+}
+
+engine::Routine CrossPromoButton::RefreshWhenReady() {
+    const double until = world().clock().realtimeSinceStartup + 5.0;
+    co_await engine::WaitUntil([this, until] {
+        const CrossPromo* promo = CrossPromo::Instance();
+        return (promo && (promo->HasCrossPromo() || promo->HasDefaultCrossPromo())) ||
+               world().clock().realtimeSinceStartup > until;
+    });
+    Refresh();
+}
+
 void CrossPromoButton::Refresh() {
     if (CrossPromo* promo = CrossPromo::Instance())
         promo->UpdateButton(*this, false);
@@ -73,8 +87,9 @@ void CrossPromoButton::OnUpdate() {
         crossPromoTime -= CROSS_PROMO_FRAME_TIME;
         ++crossPromoFrame;
     }
+    // Without a grid the picture is one frame, shown whole.
     const int frames = crossPromoRow * crossPromoCol;
-    if (frames > 0) crossPromoFrame %= frames;
+    crossPromoFrame = frames > 0 ? crossPromoFrame % frames : 0;
     if (crossPromoFrame != before) ShowFrame(crossPromoFrame);
 }
 

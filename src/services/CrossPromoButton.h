@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Animator;
@@ -37,6 +38,9 @@ class CrossPromoButton : public engine::Component {
     engine::Ref<engine::GameObject> normalPanel;
     engine::Ref<engine::GameObject> nativeAdPanel;
     engine::Ref<engine::GameObject> replacementObject;
+    // Fill itself once cross promotion has something to show (up to a few seconds after start),
+    // rather than wait for its view to ask.
+    bool refreshOnStart = false;
 
     template <class V>
     void Reflect(V& v) {
@@ -47,6 +51,7 @@ class CrossPromoButton : public engine::Component {
         v("normalPanel", normalPanel);
         v("nativeAdPanel", nativeAdPanel);
         v("replacementObject", replacementObject);
+        v("refreshOnStart", refreshOnStart);
     }
 
     void SetContent(int contentIndex);
@@ -58,9 +63,11 @@ class CrossPromoButton : public engine::Component {
 
   protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnUpdate() override;
 
   private:
+    engine::Routine RefreshWhenReady();
     void ShowFrame(int frame);
     void FireAnimator(const char* trigger);
 };

@@ -1,5 +1,7 @@
 #include "src/services/MakerApi.h"
 
+#include <charconv>
+
 #include "engine/net/WebRequest.h"
 #include "src/core/Logger.h"
 #include "src/core/Utils.h"
@@ -41,6 +43,13 @@ std::shared_ptr<engine::WebRequest> MakerApi::Get(const std::string& url, std::s
 MakerApi::Outcome MakerApi::Classify(const engine::WebRequest& request) {
     if (request.result() != engine::WebResult::Success) return Outcome::Failed;
     return request.responseCode() == 200 ? Outcome::Success : Outcome::Other;
+}
+
+bool MakerApi::ParseWhole(const std::string& text, long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [p, ec] = std::from_chars(begin, end, out);
+    return !text.empty() && ec == std::errc() && p == end;
 }
 
 std::string MakerApi::FailureText(const engine::WebRequest& request, std::string_view message) {

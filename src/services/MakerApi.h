@@ -43,9 +43,13 @@ class MakerApi {
         return Post(info, path, engine::JsonRecord::ToText(record), timeout);
     }
     // A prepared, unsent GET of a full address with no header and no body (configuration files,
-    // pictures, campaign pings), with the same caps; timeout 0 is the platform's (none).
+    // pictures, campaign pings), with the same caps. These have no time-out of their own on the
+    // platform; here they get one, since a server that never answers the configuration file
+    // would otherwise hold the start of the game for ever.
+    static constexpr int kDownloadTimeout = 30;
     static std::shared_ptr<engine::WebRequest> Get(const std::string& url,
-                                                   std::size_t maxBytes = kMaxAnswerBytes, int timeout = 0);
+                                                   std::size_t maxBytes = kMaxAnswerBytes,
+                                                   int timeout = kDownloadTimeout);
 
     enum class Outcome {
         Failed,   // network error, HTTP error status, or an answer that could not be taken in
@@ -53,6 +57,9 @@ class MakerApi {
         Other,    // any other status: the call ends without effect
     };
     static Outcome Classify(const engine::WebRequest& request);
+    // A whole decimal number filling `text` (build numbers in settings and answers).
+    static bool ParseWhole(const std::string& text, long long& out);
+
     // The failure line: response code, the caller's message, the error text.
     static std::string FailureText(const engine::WebRequest& request, std::string_view message);
 };

@@ -1,8 +1,7 @@
 #include "src/services/NativeServices.h"
 
-#include <cstdlib>
-
 #include "src/core/Logger.h"
+#include "src/services/ZandorSDK.h"
 
 namespace Zandor {
 namespace {
@@ -11,19 +10,6 @@ NativeServices::Hooks& Current() {
     return hooks;
 }
 
-// "de_AT.UTF-8@euro" -> "AT"; "C", "POSIX" and unset give "".
-std::string LocaleTerritory() {
-    for (const char* name : {"LC_ALL", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (!value || !*value) continue;
-        const std::string locale = value;
-        const auto underscore = locale.find('_');
-        if (underscore == std::string::npos) return {};
-        const auto end = locale.find_first_of(".@", underscore);
-        return locale.substr(underscore + 1, end == std::string::npos ? end : end - underscore - 1);
-    }
-    return {};
-}
 }  // namespace
 
 void NativeServices::SetHooks(Hooks hooks) {
@@ -40,19 +26,21 @@ void NativeServices::Reset() {
 }
 
 bool NativeServices::IsInternetConnected() {
-    return Current().isInternetConnected ? Current().isInternetConnected() : true;
+    return Current().isInternetConnected ? Current().isInternetConnected() : ZandorSDK::IsInternetConnected();
 }
 
 std::string NativeServices::GetCountryCode() {
-    return Current().countryCode ? Current().countryCode() : LocaleTerritory();
+    return Current().countryCode ? Current().countryCode() : ZandorSDK::GetCountryCode();
 }
 
 std::string NativeServices::GetAdvertisingIdentifier() {
-    return Current().advertisingIdentifier ? Current().advertisingIdentifier() : std::string();
+    return Current().advertisingIdentifier ? Current().advertisingIdentifier()
+                                           : ZandorSDK::GetAdvertisingIdentifier();
 }
 
 bool NativeServices::IsAppInstalled(const std::string& bundleId) {
-    return Current().isAppInstalled ? Current().isAppInstalled(bundleId) : false;
+    return Current().isAppInstalled ? Current().isAppInstalled(bundleId)
+                                    : ZandorSDK::IsAppInstalled(bundleId);
 }
 
 void NativeServices::OpenURL(const std::string& url) {

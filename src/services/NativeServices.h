@@ -6,17 +6,13 @@
 namespace Zandor {
 
 // What the maker services ask of the device: connection, country, advertising identifier,
-// installed applications, and opening a store address. Each answer comes from the desktop
-// defaults below unless a hook replaces it (tests, and the native bridge once it is wired in).
-//
-// Desktop defaults: always connected (the desktop reports no "not reachable" state); the country
-// from the territory of the locale (LC_ALL, then LANG: "de_AT.UTF-8" gives "AT"); no advertising
-// identifier; no other application installed; an opened address is only logged.
+// installed applications, and opening a store address. Each answer comes from the native bridge
+// (ZandorSDK) unless a hook replaces it (tests). An opened address is only logged.
 class NativeServices {
   public:
     struct Hooks {
         std::function<bool()> isInternetConnected{};
-        std::function<std::string()> countryCode{};          // may throw: logged by the caller
+        std::function<std::string()> countryCode{};            // may throw: logged by the caller
         std::function<std::string()> advertisingIdentifier{};  // may throw: logged by the caller
         std::function<bool(const std::string&)> isAppInstalled{};
         std::function<void(const std::string&)> openUrl{};

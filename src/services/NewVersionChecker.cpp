@@ -14,15 +14,6 @@
 namespace Zandor {
 ENGINE_REGISTER_COMPONENT(NewVersionChecker, "NewVersionChecker");
 
-namespace {
-bool ParseInt(const std::string& text, long long& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const auto [p, ec] = std::from_chars(begin, end, out);
-    return !text.empty() && ec == std::errc() && p == end;
-}
-}  // namespace
-
 void NewVersionChecker::StartCheckingNewVersion(std::shared_ptr<GameInfo> gameInfo) {
     if (checking_.IsRunning() || isNewVersionChecked || !gameInfo) return;
     checking_ = StartRoutine(CheckingNewVersion(std::move(gameInfo)));
@@ -45,8 +36,8 @@ engine::Routine NewVersionChecker::CheckingNewVersion(std::shared_ptr<GameInfo> 
                 engine::JsonRecord::FromText(request->text(), answer);
                 Logger::Info("Response data: " + request->text() + " vs data: " + answer.message, TAG);
                 long long mine = 0, store = 0;
-                if (!answer.message.empty() && ParseInt(gameInfo->buildNumber, mine) &&
-                    ParseInt(answer.message, store)) {
+                if (!answer.message.empty() && MakerApi::ParseWhole(gameInfo->buildNumber, mine) &&
+                    MakerApi::ParseWhole(answer.message, store)) {
                     isNewVersionChecked = true;
                     hasNewBuildVersion = mine < store;
                 }

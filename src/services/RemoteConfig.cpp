@@ -15,14 +15,6 @@
 #include "src/services/ServiceRecords.h"
 
 namespace Zandor {
-namespace {
-bool ParseInt(const std::string& text, std::int32_t& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const auto [p, ec] = std::from_chars(begin, end, out);
-    return !text.empty() && ec == std::errc() && p == end;
-}
-}  // namespace
 
 engine::Routine RemoteConfig::StartLoadingConfig(std::shared_ptr<GameInfo> gameInfo, Callback callbackRes) {
     if (isRequestingConfig || !gameInfo) co_return;
@@ -34,7 +26,9 @@ engine::Routine RemoteConfig::StartLoadingConfig(std::shared_ptr<GameInfo> gameI
     body.bundleId = gameInfo->bundleId;
     body.zdUid = device.ZDUID();
     body.platform = device.Platform();
-    ParseInt(gameInfo->buildNumber, body.buildNumber);
+    long long build = 0;
+    if (MakerApi::ParseWhole(gameInfo->buildNumber, build) && build >= INT32_MIN && build <= INT32_MAX)
+        body.buildNumber = static_cast<std::int32_t>(build);
     auto request = MakerApi::PostRecord(*gameInfo, gameInfo->remoteConfigAPI, body, MakerApi::kTimeout);
     co_await engine::Await(request->Send());
 

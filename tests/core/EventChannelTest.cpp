@@ -17,6 +17,7 @@
 #include "src/core/StringEvent.h"
 #include "src/core/TextureEvent.h"
 #include "src/core/VectorEvent.h"
+#include "tests/support/AllocationProbe.h"
 
 using namespace Zandor;
 
@@ -29,14 +30,14 @@ class EventChannelTest : public testing::Test {
 
     // An active listener on its own object, with a code listener appending `name` to `heard`.
     IntEventListener* Listen(const std::shared_ptr<IntEvent>& channel, const std::string& name,
-                             std::function<void(IntEventListener&)> extra = {}) {
+                             std::function<void(IntEventListener&, int)> extra = {}) {
         engine::GameObject* o = world.CreateObject(name);
         o->SetActive(false);
         auto* l = o->AddComponent<IntEventListener>();
         l->Event = channel;
         l->Response.AddListener([this, name, l, extra](const int& v) {
             heard.push_back(name + ":" + std::to_string(v));
-            if (extra) extra(*l);
+            if (extra) extra(*l, v);
         });
         o->SetActive(true);
         return l;
@@ -71,23 +72,48 @@ TEST_F(EventChannelTest, OnlyActiveListenersHear) {
     EXPECT_EQ(channel->ListenerCount(), 0u);
 }
 
-// Responses that change the list during a raise: every listener still registered when its turn
-// comes hears the event exactly once, and a removed one does not.
+// Responses that change the list during a raise, also from inside a raise of the same channel
+// started by a response: each raise reaches every listener still registered when its turn comes
+// exactly once, in order, and a removed one not at all.
 TEST_F(EventChannelTest, ResponsesMayRemoveListenersDuringARaise) {
+    // What `who` does when it hears `on`: raise `raise` (0: nothing), then deactivate `removes`.
+    struct Action {
+        const char* who;
+        int on;
+        int raise;
+        std::vector<std::string> removes;
+    };
     struct Case {
         const char* name;
-        const char* actor;  // whose response acts
-        std::vector<std::string> removes;
+        std::vector<Action> actions;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"deactivates itself", "c", {"c"}, {"d:5", "c:5", "b:5", "a:5"}},
-        {"newest deactivates itself", "d", {"d"}, {"d:5", "c:5", "b:5", "a:5"}},
-        {"oldest deactivates itself", "a", {"a"}, {"d:5", "c:5", "b:5", "a:5"}},
-        {"removes one not yet called", "c", {"a"}, {"d:5", "c:5", "b:5"}},
-        {"removes itself and one not yet called", "c", {"c", "a"}, {"d:5", "c:5", "b:5"}},
-        {"removes one already called", "b", {"d"}, {"d:5", "c:5", "b:5", "a:5"}},
-        {"removes everyone", "d", {"a", "b", "c", "d"}, {"d:5"}},
+        {"deactivates itself", {{"c", 5, 0, {"c"}}}, {"d:5", "c:5", "b:5", "a:5"}},
+        {"newest deactivates itself", {{"d", 5, 0, {"d"}}}, {"d:5", "c:5", "b:5", "a:5"}},
+        {"oldest deactivates itself", {{"a", 5, 0, {"a"}}}, {"d:5", "c:5", "b:5", "a:5"}},
+        {"removes one not yet called", {{"c", 5, 0, {"a"}}}, {"d:5", "c:5", "b:5"}},
+        {"removes itself and one not yet called", {{"c", 5, 0, {"c", "a"}}}, {"d:5", "c:5", "b:5"}},
+        {"removes one already called", {{"b", 5, 0, {"d"}}}, {"d:5", "c:5", "b:5", "a:5"}},
+        {"removes everyone", {{"d", 5, 0, {"a", "b", "c", "d"}}}, {"d:5"}},
+        {"nested: the inner raise removes one neither raise has called",
+         {{"c", 5, 6, {}}, {"b", 6, 0, {"a"}}},
+         {"d:5", "c:5", "d:6", "c:6", "b:6", "b:5"}},
+        {"nested: the inner raise removes one both raises have called",
+         {{"c", 5, 6, {}}, {"a", 6, 0, {"d"}}},
+         {"d:5", "c:5", "d:6", "c:6", "b:6", "a:6", "b:5", "a:5"}},
+        {"nested: the raiser removes itself in the inner raise",
+         {{"c", 5, 6, {}}, {"c", 6, 0, {"c"}}},
+         {"d:5", "c:5", "d:6", "c:6", "b:6", "a:6", "b:5", "a:5"}},
+        {"nested: the inner raise removes the one the outer raise calls next",
+         {{"c", 5, 6, {}}, {"d", 6, 0, {"b"}}},
+         {"d:5", "c:5", "d:6", "c:6", "a:6", "a:5"}},
+        {"nested: removals after the inner raise has ended",
+         {{"c", 5, 6, {"d", "a"}}},
+         {"d:5", "c:5", "d:6", "c:6", "b:6", "a:6", "b:5"}},
+        {"nested twice: each raise hears each listener once",
+         {{"d", 5, 6, {}}, {"c", 6, 7, {}}, {"b", 7, 0, {"c"}}},
+         {"d:5", "d:6", "c:6", "d:7", "c:7", "b:7", "a:7", "b:6", "a:6", "b:5", "a:5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,10 +121,13 @@ TEST_F(EventChannelTest, ResponsesMayRemoveListenersDuringARaise) {
         auto channel = std::make_shared<IntEvent>();
         std::map<std::string, IntEventListener*> byName;
         for (const char* n : {"a", "b", "c", "d"}) {
-            byName[n] = Listen(channel, n, [&, n](IntEventListener&) {
-                if (c.actor != std::string(n)) return;
-                for (const auto& r : c.removes)
-                    byName[r]->gameObject().SetActive(false);
+            byName[n] = Listen(channel, n, [&, n](IntEventListener&, int v) {
+                for (const Action& a : c.actions) {
+                    if (a.who != std::string(n) || a.on != v) continue;
+                    if (a.raise) channel->Raise(a.raise);
+                    for (const auto& r : a.removes)
+                        byName[r]->gameObject().SetActive(false);
+                }
             });
         }
         channel->Raise(5);
@@ -108,10 +137,31 @@ TEST_F(EventChannelTest, ResponsesMayRemoveListenersDuringARaise) {
     }
 }
 
+TEST_F(EventChannelTest, ARaiseThatChangesNothingAllocatesNothing) {
+    auto channel = std::make_shared<IntEvent>();
+    int total = 0;
+    for (const char* name : {"a", "b", "c"}) {
+        engine::GameObject* o = world.CreateObject(name);
+        o->SetActive(false);
+        auto* l = o->AddComponent<IntEventListener>();
+        l->Event = channel;
+        l->Response.AddListener([&](const int& v) { total += v; });
+        o->SetActive(true);
+    }
+    std::size_t allocations = 0;
+    {
+        engine::test::AllocationProbe probe;
+        channel->Raise(2);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(total, 6);
+}
+
 TEST_F(EventChannelTest, ListenerJoiningDuringARaiseHearsTheNextOne) {
     auto channel = std::make_shared<IntEvent>();
     IntEventListener* late = nullptr;
-    Listen(channel, "a", [&](IntEventListener&) {
+    Listen(channel, "a", [&](IntEventListener&, int) {
         if (!late) late = Listen(channel, "late");
     });
     channel->Raise(1);

@@ -9,9 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Haptics.h"
 #include "src/core/HapticFeedback.h"
+#include "tests/support/HeadlessWorld.h"
 
 using Zandor::HapticFeedback;
 using Zandor::UIFeedbackType;
+
+using engine::test::NoFiles;
 
 namespace {
 
@@ -27,12 +30,6 @@ struct Recorder : engine::RumbleDevice {
         return true;
     }
 };
-
-engine::World::Options NoFiles() {
-    engine::World::Options o;
-    o.loadSettings = false;
-    return o;
-}
 
 float Strength(const HapticFeedback::Pulse& p) {
     return std::max(p.lowFrequency, p.highFrequency);

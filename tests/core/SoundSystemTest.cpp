@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -20,22 +21,16 @@
 #include "src/core/SoundSystem.h"
 #include "src/core/SoundTrigger.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace Zandor;
 using engine::AudioClip;
 using engine::AudioSource;
 
+using engine::test::Frames;
+using engine::test::NoFiles;
+
 namespace {
-
-engine::World::Options NoFiles() {
-    engine::World::Options o;
-    o.loadSettings = false;
-    return o;
-}
-
-int Frames(double seconds) {
-    return static_cast<int>(seconds / engine::World::kHeadlessInterval + 0.5);
-}
 
 engine::TemplateRef PlayerTemplate(const char* group, bool withSource = true) {
     auto t = std::make_shared<engine::TemplateData>();
@@ -53,6 +48,7 @@ class SoundSystemTest : public testing::Test {
         engine::Paths::SetPersistentDataPath(dir.path().string());
     }
     void TearDown() override {
+        world.Shutdown();  // its sound system saves on quit: into this test's folder, not the user's
         SoundSystem::SetOtherAudioQuery(nullptr);
         engine::Preferences::CloseDefault();
         engine::Paths::SetPersistentDataPath("");
@@ -431,18 +427,49 @@ TEST_F(SoundSystemTest, StoredSettingsAreReadAtStartAndBadOnesGiveTheDefaults) {
     }
 }
 
-TEST_F(SoundSystemTest, SettingsAreWrittenOnPauseAndOnQuitOnly) {
-    {
-        engine::World run(NoFiles());
-        engine::GameObject* object = run.CreateObject("SoundSystem");
-        SoundSystem* sound = object->AddComponent<SoundSystem>();
-        run.Step();
-        sound->OnEnableSFX(false);
+TEST_F(SoundSystemTest, AChangeIsWrittenWhenTheWindowClosesWithoutAPause) {
+    auto run = [](const std::function<void(SoundSystem&)>& play) {
+        engine::World world(NoFiles());
+        SoundSystem* sound = world.CreateObject("SoundSystem")->AddComponent<SoundSystem>();
+        world.Step();
+        play(*sound);
+        world.Shutdown();
+    };
+    run([](SoundSystem& sound) { sound.ReduceLoopTypeVolume(); });
+    EXPECT_FALSE(OfflineData::ContainsKey("AUDIO_SETTING")) << "nothing changed: nothing written";
+    run([](SoundSystem& sound) {  // the window closes without a pause
+        sound.OnEnableSFX(false);
         EXPECT_FALSE(OfflineData::ContainsKey("AUDIO_SETTING"));
-        run.Shutdown();  // the window closed without a pause
-    }
+    });
     const auto stored = engine::JsonRecord::FromText<AudioSetting>(OfflineData::GetString("AUDIO_SETTING"));
     EXPECT_FALSE(stored.sfxEnabled);
+    run([](SoundSystem& sound) { EXPECT_FALSE(sound.IsSFXEnable()) << "read back by the next run"; });
+}
+
+// Makes the sound system late in a frame, as a scene set up by game code would: its first frame is
+// the next one, but the frame's application notifications reach it already.
+class LateSpawner : public engine::Component {
+  public:
+    SoundSystem* made = nullptr;
+    void OnLateUpdate() override {
+        if (!made) made = world().CreateObject("SoundSystem")->AddComponent<SoundSystem>();
+    }
+};
+
+TEST_F(SoundSystemTest, APauseBeforeTheFirstFrameKeepsTheStoredSettings) {
+    const std::string stored = R"({"sfxVolume":0.5,"musicVolume":0.5,"ambVolume":0.5,"musicEnabled":false,)"
+                               R"("sfxEnabled":true,"ambEnabled":true})";
+    OfflineData::SetString("AUDIO_SETTING", stored);
+    engine::World run(NoFiles());
+    auto* spawner = run.CreateObject("Spawner")->AddComponent<LateSpawner>();
+    run.NotifyPause(true);  // minimised while loading
+    run.Step();
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_FALSE(spawner->made->WasStarted());
+    EXPECT_EQ(OfflineData::GetString("AUDIO_SETTING"), stored) << "the defaults must not replace them";
+    run.Step();
+    EXPECT_EQ(spawner->made->setting.musicVolume, 0.5f);
+    EXPECT_FALSE(spawner->made->IsMusicEnable());
 }
 
 TEST_F(SoundSystemTest, MasterVolumeFollowsOtherAudioAtStartAndResume) {
@@ -512,6 +539,8 @@ void ExpectSeamless(const std::string& name, const std::vector<int>& s) {
 
 TEST(ShippedSoundsTest, EverySoundOfTheTableHasItsClip) {
     engine::Log::SetEcho(false);
+    TempDir data;  // the sound system stores its settings on quit: never in the user's own folder
+    engine::Paths::SetPersistentDataPath(data.path().string());
     engine::World::Options options;
     options.assetsDir = BOLTFALL_ASSETS_DIR;
     engine::World world(options);
@@ -551,6 +580,9 @@ TEST(ShippedSoundsTest, EverySoundOfTheTableHasItsClip) {
     sound->OnEnableSFX(false);
     EXPECT_EQ(clank->EffectiveGain(), 0.f) << "the switch reaches the players through the mixer";
     EXPECT_GT(music->EffectiveGain(), 0.9f);
+    world.Shutdown();
+    engine::Preferences::CloseDefault();
+    engine::Paths::SetPersistentDataPath("");
     engine::Log::SetEcho(true);
 }
 

@@ -275,6 +275,21 @@ TEST_F(LifecycleTest, ReparentingKeepsOrDropsWorldPlacement) {
     EXPECT_EQ(parent->Find("child"), child);
 }
 
+TEST_F(LifecycleTest, TranslateMovesAlongTheObjectsOwnAxesOrTheWorlds) {
+    GameObject* parent = world.CreateObject("parent");
+    parent->transform().SetLocalScale({2, 2, 1});
+    parent->transform().SetEulerAngles({0, 0, 90});
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    Transform& t = child->transform();
+    t.SetPosition({1, 1, 0});
+    t.Translate({1, 0, 0});
+    EXPECT_NEAR(t.position().x, 1, 1e-5) << "its own x axis points along the world's y";
+    EXPECT_NEAR(t.position().y, 2, 1e-5) << "one unit, whatever the parent's scale";
+    t.Translate({1, 0, 0}, Space::World);
+    EXPECT_NEAR(t.position().x, 2, 1e-5);
+    EXPECT_NEAR(t.position().y, 2, 1e-5);
+}
+
 TEST_F(LifecycleTest, FindComponentsActiveOnlyOrAll) {
     Probe* a = Spawn("a");
     Probe* b = Spawn("b", &a->transform());

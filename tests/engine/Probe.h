@@ -23,6 +23,7 @@ class Probe : public engine::Component {
     std::vector<int> numbers;
     engine::Vec3 offset{0, 0, 0};
     engine::Color tint;
+    engine::LayerSet mask;
 
     // Optional behaviour injected by a test: runs inside the named hook.
     std::function<void(Probe&)> onUpdate, onLateUpdate, onFixedUpdate, onStart, onCreate;
@@ -37,6 +38,7 @@ class Probe : public engine::Component {
         v("numbers", numbers);
         v("offset", offset);
         v("tint", tint);
+        v("mask", mask);
     }
 
     void Record(const char* hook);

@@ -90,7 +90,7 @@ class MalformedSceneTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(MalformedSceneTest, GivesOneClearErrorAndCreatesNothing) {
     const auto& c = GetParam();
     World world(enginetest::TestWorldOptions());
-    Scene& scene = world.AddScene("Bad", "Bad", -1);
+    Scene& scene = world.scenes().CreateScene("Bad");
     LogCapture log;
     Log::SetEcho(false);
     std::string error;
@@ -172,10 +172,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "scale: number out of range"},
         FaultCase{"RotationBeyondAFloat", R"({"objects": [{"name": "A", "rotation": -1e39}]})",
                   "rotation: number out of range"},
+        FaultCase{
+            "UnknownLayerInAMask",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mask": ["Default", "Lava"]}]}]})",
+            "Probe.mask: unknown layer 'Lava'"},
+        FaultCase{"LayerNumberBeyondAMask",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mask": [32]}]}]})",
+                  "Probe.mask: layer must be 0 to 31"},
+        FaultCase{"MaskOfOneName",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mask": "Default"}]}]})",
+                  "Probe.mask: expected an integer"},
+        FaultCase{"MaskBeyondItsBits",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mask": 1e10}]}]})",
+                  "Probe.mask: number out of range"},
         FaultCase{"NestedTooDeeply",
                   R"({"objects": [)" + std::string(300, '[') + std::string(300, ']') + "]}",
                   "nested deeper than"}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SceneFileTest, LayerMasksAreNumbersOrListsOfLayerNamesAndNumbers) {
+    struct Case {
+        const char* mask;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {{"33024", 33024u},
+                          {R"(["Default", "Character", 4])", 1u | 1u << 8 | 1u << 4},
+                          {"[]", 0u},
+                          {R"(["Pin"])", 1u << 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        World world(enginetest::TestWorldOptions());
+        Scene& scene = world.scenes().CreateScene("Masks");
+        const auto doc = nlohmann::json::parse(
+            std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mask": )") + c.mask +
+            "}]}]}");
+        ASSERT_TRUE(SceneFile::BuildScene(world, scene, doc, "masks.json"));
+        ASSERT_EQ(world.FindObjectsOfType<Probe>(true).size(), 1u);
+        EXPECT_EQ(world.FindObjectsOfType<Probe>(true).front()->mask.bits, c.bits);
+    }
+}
 
 TEST(SceneFileTest, BadJsonFileFailsTheLoadWithoutCrashing) {
     World world(enginetest::TestWorldOptions());

@@ -38,20 +38,24 @@ std::string TestHttpServer::Request::Header(const std::string& lowerName) const 
     return {};
 }
 
-TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int ListenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 64) != 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0)
         throw std::runtime_error("test server cannot listen on 127.0.0.1");
     socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+TestHttpServer::TestHttpServer(Handler handler) : handler_(std::move(handler)) {
+    listenFd_ = ListenOnLoopback(port_);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -165,6 +169,10 @@ void TestHttpServer::Serve(int fd) {
         return;
     }
     if (res.delayMs > 0 && !SleepUnlessStopped(res.delayMs)) return;
+    if (!res.raw.empty()) {
+        SendAll(fd, res.raw);
+        return;
+    }
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + res.reason + "\r\n";
     for (const auto& [n, v] : res.headers)
         out += n + ": " + v + "\r\n";
@@ -179,7 +187,8 @@ void TestHttpServer::Serve(int fd) {
         }
         out += "0\r\n\r\n";
     } else {
-        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n" + res.body;
+        out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n\r\n";
+        out += res.cutAfter >= 0 ? res.body.substr(0, static_cast<std::size_t>(res.cutAfter)) : res.body;
     }
     if (res.dripMs > 0) {
         for (char c : out)

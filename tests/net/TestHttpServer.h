@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+// A listening socket on a free port of 127.0.0.1 (its number in `port`); throws when there is none.
+int ListenOnLoopback(int& port);
+
 // A small HTTP/1.1 server on 127.0.0.1 for tests: one thread accepts, one thread per connection
 // answers through the handler and closes the connection. Stops and joins in the destructor.
 class TestHttpServer {
@@ -28,6 +31,8 @@ class TestHttpServer {
         bool chunked = false;  // no Content-Length: the client learns the size only as it reads
         int dripMs = 0;        // send the answer one byte at a time, this long apart (a stalling server)
         bool silent = false;   // read the request, then never answer (until the server stops)
+        long cutAfter = -1;    // announce the whole body, send this many bytes of it, then close
+        std::string raw{};     // send these bytes instead of a well-formed answer (bad chunking)
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -86,6 +86,23 @@ class WebRequestTest : public ::testing::Test {
             out = Reply("late");
             out.delayMs = 3000;
         }
+        if (p == "/silent") out.silent = true;
+        if (p == "/drip") {
+            out = Reply(std::string(40, 'd'));
+            out.dripMs = 100;
+        }
+        if (p == "/cut") {
+            out = Reply(std::string(5000, 'c'));
+            out.cutAfter = 1000;
+        }
+        if (p == "/badchunks")
+            out.raw =
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                "5\r\nhello\r\nzz\r\nnot a size\r\n0\r\n\r\n";
+        if (p == "/shortchunk")
+            out.raw =
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                "ff\r\nonly a few bytes";
         if (p == "/pause") {
             out = Reply("after a while");
             out.delayMs = 300;
@@ -213,6 +230,52 @@ TEST_F(WebRequestTest, ResultsCodesAndBodies) {
             EXPECT_EQ(request->data().size(), c.body.size());
         }
     }
+}
+
+// A server that drips, never answers, hangs up in the middle or garbles its chunks ends the
+// request with a connection error within seconds, never with success and never by waiting for ever.
+TEST_F(WebRequestTest, MisbehavingServersEndTheRequest) {
+    struct Case {
+        const char* name;
+        const char* path;
+        int timeout;     // 0: the default total limit
+        int stallBytes;  // per second, over one second; 0: the default stall limit
+        const char* error;
+    };
+    const Case cases[] = {
+        {"dripping server", "/drip", 0, 1000, "Transfer stalled: fewer than 1000 bytes per second for 1 s"},
+        {"silent server, stall limit", "/silent", 0, 1000, "Transfer stalled"},
+        {"silent server, total limit", "/silent", 1, 0, "Request timeout"},
+        {"closed in the middle of the body", "/cut", 0, 0, "transfer closed"},
+        {"malformed chunk size", "/badchunks", 0, 0, "chunked-encoding"},
+        {"closed in the middle of a chunk", "/shortchunk", 0, 0, "transfer closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = WebRequest::Create(server.Url(c.path));
+        if (c.timeout) request->SetTimeout(c.timeout);
+        if (c.stallBytes) request->SetStallLimit(c.stallBytes, 1);
+        const auto started = std::chrono::steady_clock::now();
+        Run(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+        EXPECT_EQ(request->result(), WebResult::ConnectionError)
+            << ToString(request->result()) << ": " << request->error();
+        EXPECT_NE(request->error(), "");
+        EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    }
+}
+
+TEST_F(WebRequestTest, EveryRequestIsLimitedInTimeByDefault) {
+    auto request = WebRequest::Create(server.Url("/hello"));
+    EXPECT_EQ(request->timeout(), 0) << "nothing set: the default total limit applies";
+    EXPECT_EQ(request->connectTimeout(), WebRequest::kDefaultConnectTimeoutSeconds);
+    EXPECT_EQ(request->stallBytesPerSecond(), WebRequest::kDefaultStallBytesPerSecond);
+    EXPECT_EQ(request->stallSeconds(), WebRequest::kDefaultStallSeconds);
+    request->SetConnectTimeout(0);
+    request->SetStallLimit(-5, 0);
+    EXPECT_EQ(request->connectTimeout(), 1) << "a limit cannot be switched off";
+    EXPECT_EQ(request->stallBytesPerSecond(), 1);
+    EXPECT_EQ(request->stallSeconds(), 1);
 }
 
 TEST_F(WebRequestTest, MethodsHeadersAndBodiesReachTheServer) {

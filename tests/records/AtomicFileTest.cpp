@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,17 @@ TEST_F(AtomicFileTest, FailuresAreErrors) {
     AtomicFile::Write(dir_ / "big.bin", Events(7));
     EXPECT_THROW(AtomicFile::Read(dir_ / "big.bin", 100), engine::RecordError);
     EXPECT_THROW(AtomicFile::Read(dir_, 1 << 20), engine::RecordError);
+    // A FIFO with no writer would block the open for ever; devices never end.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.bin").c_str(), 0600), 0);
+    for (const fs::path& special : {dir_ / "pipe.bin", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(special.string());
+        try {
+            AtomicFile::Read(special, 1 << 20);
+            ADD_FAILURE() << "read a non-regular file";
+        } catch (const engine::RecordError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+        }
+    }
 }
 
 // A child rewrites the file in a loop, alternating two contents; it is killed at a random moment.

@@ -86,7 +86,9 @@ TEST(JsonRecord, NullValuesReadAsEmpty) {
     const auto c =
         JsonRecord::FromText<GameConfig>(R"({"cfgId":null,"levelsData":null,"adsFrequencyDef":null})");
     EXPECT_EQ(c.cfgId, "");
-    EXPECT_TRUE(c.levelsData.empty());
+    EXPECT_EQ(c.levelsData, std::nullopt) << "a null level list is not an empty one";
+    EXPECT_EQ(JsonRecord::FromText<GameConfig>(R"({"levelsData":[]})").levelsData,
+              std::vector<std::string>{});
     EXPECT_EQ(c.adsFrequencyDef, Zandor::AdsFrequencyDef{});
     const auto e = JsonRecord::FromText<TrackingEvent>(R"({"value":null,"level":""})");
     EXPECT_EQ(e.value, std::nullopt);

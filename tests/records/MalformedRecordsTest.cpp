@@ -12,8 +12,8 @@
 #include "engine/records/RecordError.h"
 #include "src/core/records/GameConfig.h"
 #include "src/core/records/TrackingEvent.h"
-#include "tests/records/AllocationProbe.h"
 #include "tests/records/TestFiles.h"
+#include "tests/support/AllocationProbe.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void Load(const std::vector<std::uint8_t>& bytes, const engine::NrbfLimits& limi
 // Fails with a message containing `fragment`, allocating nothing large on the way.
 void ExpectRefused(const std::vector<std::uint8_t>& bytes, const std::string& fragment,
                    const engine::NrbfLimits& limits = {}) {
-    records_test::AllocationProbe probe;
+    engine::test::AllocationProbe probe;
     try {
         Load(bytes, limits);
         ADD_FAILURE() << "accepted; expected an error with \"" << fragment << "\"";
@@ -275,7 +275,7 @@ const Case kCases[] = {
 TEST(MalformedRecords, EachHostileFileIsRefusedWithACatchableError) {
     {
         // The probe sees allocations at all (it would pass vacuously otherwise).
-        records_test::AllocationProbe probe;
+        engine::test::AllocationProbe probe;
         auto big = std::make_unique<volatile char[]>(kAllocationCeiling);
         big[0] = 1;
         ASSERT_GE(probe.Largest(), kAllocationCeiling);
@@ -307,7 +307,7 @@ TEST(MalformedRecords, EverySingleByteCorruptionIsHandled) {
         for (std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
             auto copy = bytes;
             copy[i] = value;
-            records_test::AllocationProbe probe;
+            engine::test::AllocationProbe probe;
             try {
                 Load(copy);
             } catch (const engine::RecordError&) {

@@ -45,8 +45,9 @@ std::string Render(const std::string& name, const std::vector<std::uint8_t>& byt
         out << "GameConfig cfgId=" << Quoted(c.cfgId) << " push=" << c.pushNotificationMinLevel
             << " debugCode=" << Quoted(c.debugCode) << " review=" << c.reviewLevel
             << " showCP=" << Bool(c.showCrossPromote) << " levels=[";
-        for (std::size_t i = 0; i < c.levelsData.size(); ++i)
-            out << (i ? "," : "") << c.levelsData[i];
+        const std::vector<std::string> levels = c.levelsData.value_or(std::vector<std::string>{});
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            out << (i ? "," : "") << levels[i];
         out << "] discord=" << Quoted(c.discordLink) << " gift=" << c.giftLevel
             << " ios145=" << Bool(c.checkiOS145) << " att=" << c.attMinLevel
             << " audioAds=" << Float(c.audioAdsTimer) << "\n";

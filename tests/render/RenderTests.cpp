@@ -363,11 +363,13 @@ TEST_F(RenderFixture, DissolveAtAnAmountIsTheSameWhateverCameBefore) {
     m->SetColor("_EdgeColor", kGreen);
     auto* s = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
     s->SetSharedMaterial(m);
-    for (float a : {0.2f, 0.45f, 0.7f}) {
+    m->SetFloat("_Amount", 0.2f);
+    render();
+    m->SetColor("_EdgeColor", kBlue);  // made again whole at the next amount
+    for (float a : {0.7f, 0.45f, 0.6f}) {
         m->SetFloat("_Amount", a);
         render();
     }
-    m->SetFloat("_Amount", 0.5f);
     const Image stepped = render();
 
     auto* fresh = Shape({0, 0, 0}, ShapeKind::Rectangle, {6, 6}, kRed);
@@ -377,7 +379,7 @@ TEST_F(RenderFixture, DissolveAtAnAmountIsTheSameWhateverCameBefore) {
     int edge = 0;
     for (int y = 20; y < 80; ++y)
         for (int x = 20; x < 80; ++x)
-            edge += stepped.ColorAt(x, y).g > 0.3f;
+            edge += stepped.ColorAt(x, y).b > 0.3f;
     EXPECT_GT(edge, 0) << "an edge band is drawn";
 
     // A new noise picture: the left half goes first.

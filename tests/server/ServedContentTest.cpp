@@ -26,6 +26,7 @@ TEST(ServedConfig, RefusesFaultyFilesNamingTheKey) {
         {R"({"levelsData": ["L1"]})", "cfgId is required"},
         {R"({"cfgId": "a/../b", "levelsData": ["L1"]})", "cfgId may hold only"},
         {R"({"cfgId": "a"})", "levelsData is required"},
+        {R"({"cfgId": "a", "levelsData": null})", "levelsData must be a list"},
         {R"({"cfgId": "a", "levelsData": ["L1", 2]})", "levelsData[1]: expected a string"},
         {R"({"cfgId": "a", "levelsData": [], "giftLevel": "10"})", "giftLevel: expected an integer"},
         {R"({"cfgId": "a", "levelsData": [], "giftLevel": 3000000000})", "giftLevel: number out of range"},

@@ -34,6 +34,8 @@ class ServerProcess {
             dup2(fds[1], 2);
             close(fds[0]);
             close(fds[1]);
+            // As a shell starts a program in the background: with SIGINT ignored.
+            signal(SIGINT, SIG_IGN);
             std::vector<char*> argv;
             std::string exe = BOLTFALL_SERVER_EXE;
             argv.push_back(exe.data());
@@ -123,7 +125,7 @@ TEST(ServerProcess, StopsCleanlyOnEitherSignalKeepingWhatItStored) {
             if (run == 0) {
                 const std::string batch =
                     R"({"zdUid": "u", "subMessages": [{"eventName": "open", "timeInMs": 1, "id": "s"}]})";
-                auto res = client.Post("/tracking/events", token, batch, "application/json");
+                auto res = client.Post("/tracking/event", token, batch, "application/json");
                 ASSERT_TRUE(res);
                 EXPECT_EQ(res->status, 200);
             } else {

@@ -1,4 +1,8 @@
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "tests/server/ServerFixture.h"
 
@@ -16,7 +20,7 @@ std::int64_t NowMs() {
 const std::vector<std::pair<std::string, Json>>& JsonCalls() {
     static const std::vector<std::pair<std::string, Json>> calls = {
         {"player/auth/v2", Json{{"zdUid", "u1"}}},
-        {"tracking/events", ServerFixture::Batch("u1", {ServerFixture::Event("open", 1000)})},
+        {"tracking/event", ServerFixture::Batch("u1", {ServerFixture::Event("open", 1000)})},
         {"tracking/xpromo",
          ServerFixture::Batch("u1", {ServerFixture::Event("impression_cross_promo", 1000)})},
         {"tracking/impression", Json{{"timestamp", 1000.0}, {"userId", "u1"}}},
@@ -114,7 +118,7 @@ TEST_F(Api, BatchFieldsAreCheckedAndTheReasonNamesTheKey) {
         {with("value", std::string(2000, 'v')), "subMessages[1].value is longer than"},
     };
     for (const auto& c : cases) {
-        auto res = Post("tracking/events", c.body.dump());
+        auto res = Post("tracking/event", c.body.dump());
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400) << c.reason;
         EXPECT_NE(res->body.find(c.reason), std::string::npos)
@@ -124,7 +128,7 @@ TEST_F(Api, BatchFieldsAreCheckedAndTheReasonNamesTheKey) {
     EXPECT_EQ(Summary()["events"], 0);
     // Absent and null optional strings read as empty, as the game writes them.
     Json sparse = Batch("u1", {Json{{"eventName", "open"}, {"timeInMs", 5}, {"value", nullptr}}});
-    EXPECT_EQ(PostOk("tracking/events", sparse)["stored"], 1);
+    EXPECT_EQ(PostOk("tracking/event", sparse)["stored"], 1);
 }
 
 TEST_F(Api, SqlLookingAndUnusualTextIsStoredVerbatim) {
@@ -141,8 +145,8 @@ TEST_F(Api, SqlLookingAndUnusualTextIsStoredVerbatim) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         events.push_back(Event(texts[i], 1000 + static_cast<std::int64_t>(i), texts[i], texts[i], texts[i]));
     }
-    PostOk("tracking/events", Batch("other-user", {Event("open", 1)}));
-    EXPECT_EQ(PostOk("tracking/events", Batch(user, events))["stored"], static_cast<int>(texts.size()));
+    PostOk("tracking/event", Batch("other-user", {Event("open", 1)}));
+    EXPECT_EQ(PostOk("tracking/event", Batch(user, events))["stored"], static_cast<int>(texts.size()));
 
     const Json stored = AdminEvents(user);
     ASSERT_EQ(stored.size(), texts.size()) << "the user filter must not match other users";
@@ -160,7 +164,7 @@ TEST_F(Api, ResentEventsAreStoredOnceAndEveryBatchIsKept) {
     const std::vector<Json> five = {Event("a", 1), Event("b", 2), Event("c", 3), Event("d", 4),
                                     Event("e", 5)};
     const std::int64_t before = NowMs();
-    const Json first = PostOk("tracking/events", Batch("u1", five));
+    const Json first = PostOk("tracking/event", Batch("u1", five));
     EXPECT_EQ(first["received"], 5);
     EXPECT_EQ(first["stored"], 5);
 
@@ -183,7 +187,7 @@ TEST_F(Api, ResentEventsAreStoredOnceAndEveryBatchIsKept) {
     };
     int expected = 5;
     for (const auto& c : cases) {
-        EXPECT_EQ(PostOk("tracking/events", c.batch)["stored"], c.stored) << c.what;
+        EXPECT_EQ(PostOk("tracking/event", c.batch)["stored"], c.stored) << c.what;
         expected += c.stored;
     }
     // The cross-promotion stream is apart: the same event there is its own.
@@ -217,7 +221,7 @@ TEST_F(Api, ConcurrentClientsLoseNoEvents) {
                 std::vector<Json> events;
                 for (int e = 0; e < 5; ++e)
                     events.push_back(Event("e", b * 5 + e));
-                auto res = cli.Post("/tracking/events", {{"Zandor-Token", TOKEN}},
+                auto res = cli.Post("/tracking/event", {{"Zandor-Token", TOKEN}},
                                     Batch("user" + std::to_string(c), events).dump(), "application/json");
                 if (!res || res->status != 200) ++failures;
             }
@@ -227,6 +231,36 @@ TEST_F(Api, ConcurrentClientsLoseNoEvents) {
         t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(Summary()["events"], CLIENTS * BATCHES * 5);
+}
+
+TEST_F(Api, TheSameBatchSentByManyAtOnceIsStoredOnce) {
+    // A client whose first attempt is still in flight sends the batch again; both may land in one
+    // commit.
+    constexpr int SENDERS = 8;
+    std::vector<Json> five;
+    for (int e = 0; e < 5; ++e)
+        five.push_back(Event("e", e));
+    const std::string body = Batch("u1", five).dump();
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::vector<int> stored;
+    for (int c = 0; c < SENDERS; ++c) {
+        threads.emplace_back([&] {
+            httplib::Client cli("127.0.0.1", server_->Port());
+            cli.set_read_timeout(30);
+            auto res = cli.Post("/tracking/event", {{"Zandor-Token", TOKEN}}, body, "application/json");
+            std::lock_guard lock(mutex);
+            stored.push_back(res && res->status == 200 ? Json::parse(res->body)["stored"].get<int>() : -1);
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    std::sort(stored.begin(), stored.end());
+    std::vector<int> expected(SENDERS, 0);
+    expected.back() = 5;
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(Summary()["events"], 5);
+    EXPECT_EQ(Summary()["batches"], SENDERS);
 }
 
 TEST_F(Api, AuthenticationAnswersTheIdentifierAndCountsEachAnnouncement) {
@@ -336,27 +370,59 @@ TEST_F(Api, RepeatedPushRegistrationAndImpressionCountOnce) {
     EXPECT_EQ(s["adImpressions"], 1);
 }
 
+// "MM-DD" of a time, as the chart labels its days.
+std::string DayLabel(std::int64_t ms) {
+    const std::time_t t = ms / 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[8];
+    std::strftime(buf, sizeof buf, "%m-%d", &tm);
+    return buf;
+}
+
 TEST_F(Api, DashboardShowsTheFunnelAndEscapesClientText) {
-    // Three players start level 1, two complete it and start level 2, one completes that.
-    const std::int64_t day = 1766448000000;  // 2025-12-23 00:00 UTC
+    // Three players start level 1 yesterday, two complete it and start level 2, one completes
+    // that today. One player's clock is a century ahead.
+    const std::int64_t dayMs = 86400000;
+    const std::int64_t today = NowMs() / dayMs * dayMs, yesterday = today - dayMs;
     for (int p = 0; p < 3; ++p) {
-        std::vector<Json> events = {Event("level_attempts_1", day + p, "s", "<script>alert(1)</script>")};
+        std::vector<Json> events = {
+            Event("level_attempts_1", yesterday + p, "s", "<script>alert(1)</script>")};
         if (p < 2) {
-            events.push_back(Event("completed_level_1", day + 10 + p, "s", "Level1"));
-            events.push_back(Event("level_attempts_2", day + 20 + p, "s", "Level2"));
+            events.push_back(Event("completed_level_1", yesterday + 10 + p, "s", "Level1"));
+            events.push_back(Event("level_attempts_2", yesterday + 20 + p, "s", "Level2"));
         }
-        if (p < 1) events.push_back(Event("completed_level_2", day + 86400000, "s", "Level2"));
-        PostOk("tracking/events", Batch("player" + std::to_string(p), events));
+        if (p < 1) events.push_back(Event("completed_level_2", today, "s", "Level2"));
+        if (p == 2) events.push_back(Event("open", today + 100 * 365 * dayMs, "s"));
+        PostOk("tracking/event", Batch("player" + std::to_string(p), events));
     }
     auto res = Get("dashboard");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
     const std::string& html = res->body;
-    for (const char* fragment : {"Level funnel", "Events per day", "Impressions", "<svg", "2 / 3  (67%)",
-                                 "1 / 2  (50%)", "12-23", "12-24", "&lt;script&gt;"}) {
+    for (const std::string& fragment :
+         {std::string("Level funnel"), std::string("Events per day"), std::string("<svg"),
+          std::string("2 / 3  (67%)"), std::string("1 / 2  (50%)"), ">" + DayLabel(yesterday) + "<",
+          ">" + DayLabel(today) + "<", std::string("&lt;script&gt;")}) {
         EXPECT_NE(html.find(fragment), std::string::npos) << fragment;
     }
     EXPECT_EQ(html.find("<script>"), std::string::npos);
+    std::size_t bars = 0;
+    for (auto at = html.find("events</title>"); at != std::string::npos;
+         at = html.find("events</title>", at + 1)) {
+        ++bars;
+    }
+    EXPECT_EQ(bars, 2u) << "yesterday and today; the day a century ahead is left out";
+}
+
+TEST_F(Api, ClientTextInTheLogCannotStartALineOfItsOwn) {
+    auto res = Get("x%0Aboltfall-server:%20stopped%0D");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    ASSERT_TRUE(log_.Contains("404"));
+    for (const auto& line : log_.Lines()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
 }
 
 TEST_F(Api, AdminCallsNeedTheToken) {
@@ -365,6 +431,28 @@ TEST_F(Api, AdminCallsNeedTheToken) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 401) << path;
     }
+}
+
+}  // namespace
+}  // namespace BoltfallServer::test
+
+namespace BoltfallServer::test {
+namespace {
+
+TEST_F(Api, ADatabaseThatCannotWriteAnswers500SoTheClientSendsAgain) {
+    // Another process holds the write lock longer than the server waits for it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "server.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Json batch = Batch("u1", {Event("open", 1), Event("level_attempts_1", 2)});
+    auto refused = Post("tracking/event", batch.dump());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+    EXPECT_TRUE(log_.Contains("500"));
+    EXPECT_EQ(PostOk("tracking/event", batch)["stored"], 2);
+    EXPECT_EQ(Summary()["events"], 2);
 }
 
 }  // namespace

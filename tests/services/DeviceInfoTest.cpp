@@ -73,8 +73,9 @@ TEST_F(DeviceInfoTest, DeviceFactsFromTheNativeSide) {
         bool expectLogged;
     };
     const Case cases[] = {
-        {"advertising id", [] { return "de"; }, [] { return "abc"; }, "DE", DeviceInfo::GenerateUID("abc"), false},
-        {"native errors", [] () -> std::string { throw std::runtime_error("no telephony"); },
+        {"advertising id", [] { return "de"; }, [] { return "abc"; }, "DE", DeviceInfo::GenerateUID("abc"),
+         false},
+        {"native errors", []() -> std::string { throw std::runtime_error("no telephony"); },
          []() -> std::string { throw std::runtime_error("no play services"); }, "", "", true},
     };
     for (const Case& c : cases) {
@@ -122,9 +123,9 @@ TEST_F(DeviceInfoTest, AuthenticationIsOneRequestAndOnlyAForcedAnswerReplacesThe
         const char* answer;
         const char* expected;
     };
-    for (const Case& c : {Case{R"({"zduid":"server-id"})", "server-id"},
-                          Case{R"({"zduid":"x","other":1})", "x,other"},
-                          Case{R"({"name":"x"})", "x,other"}}) {
+    for (const Case& c :
+         {Case{R"({"zduid":"server-id"})", "server-id"}, Case{R"({"zduid":"x","other":1})", "x,other"},
+          Case{R"({"name":"x"})", "x,other"}}) {
         SCOPED_TRACE(c.answer);
         answer = c.answer;
         host->StartRoutine(device.RequestingZDUID(info, true));

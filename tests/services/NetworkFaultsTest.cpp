@@ -46,7 +46,8 @@ TEST_F(NetworkFaultsTest, MisbehavingServersAgainstTheRealClient) {
         bool slow = false;      // ends only by the time-out
     };
     const Fault faults[] = {
-        {"connection refused", "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/", false},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/",
+         false},
         {"accepts and never answers", silent.Url("/"), false, true},
         {"one byte per second", drip.Url("/"), false, true},
         {"404", notFound.Url("/"), false},
@@ -89,8 +90,10 @@ TEST_F(NetworkFaultsTest, MisbehavingServersAgainstTheRealClient) {
         EXPECT_EQ(config->cfgId, "localConfig");  // the packaged default
         EXPECT_EQ(t.PendingEvents().size(), f.serverTakesBatch ? 0u : 5u);
         const std::string text = log.Text();
-        EXPECT_EQ(CountLines(text, [](const std::string& l) { return l.find("Send event Error") != std::string::npos; }),
-                  f.serverTakesBatch ? 0 : 1);
+        EXPECT_EQ(
+            CountLines(text,
+                       [](const std::string& l) { return l.find("Send event Error") != std::string::npos; }),
+            f.serverTakesBatch ? 0 : 1);
         EXPECT_EQ(CountLines(text,
                              [](const std::string& l) {
                                  return l.find("Send event Error") == std::string::npos &&

@@ -21,11 +21,13 @@ class RemoteConfigTest : public ServicesFixture {
         server = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request& r) {
             seen.Add(r);
             std::lock_guard lock(mutex);
-            if (r.path == "/rc/config") return TestHttpServer::Response{.status = configStatus, .body = configAnswer};
+            if (r.path == "/rc/config")
+                return TestHttpServer::Response{.status = configStatus, .body = configAnswer};
             if (r.path == "/rc/build") return TestHttpServer::Response{.body = buildAnswer};
             if (r.path.rfind("/game/proxy?link=", 0) == 0)
                 return TestHttpServer::Response{.status = proxyStatus, .body = fileBody};
-            if (r.path.rfind("/files/", 0) == 0) return TestHttpServer::Response{.status = fileStatus, .body = fileBody};
+            if (r.path.rfind("/files/", 0) == 0)
+                return TestHttpServer::Response{.status = fileStatus, .body = fileBody};
             return TestHttpServer::Response{.status = 404, .reason = "Not Found"};
         });
         info = MakeGameInfo(server->Url("/"));
@@ -47,7 +49,7 @@ class RemoteConfigTest : public ServicesFixture {
         proxyStatus = proxy;
         GameConfig c;
         c.cfgId = cfgId;
-        c.levelsData = {"Level1", "Level2"};
+        c.levelsData = std::vector<std::string>{"Level1", "Level2"};
         fileBody = engine::JsonRecord::ToText(c);
     }
     std::string FileUrl(const std::string& name) const { return server->Url("/files/" + name); }
@@ -57,11 +59,12 @@ class RemoteConfigTest : public ServicesFixture {
     std::vector<std::string> LoadOnline() {
         std::vector<std::string> got;
         bool done = false;
-        host->StartRoutine([](RemoteConfigTest* self, std::vector<std::string>* out, bool* flag) -> engine::Routine {
-            co_await RemoteConfig::Instance().StartLoadingConfig(
-                self->info, [out](const GameConfig& c) { out->push_back(c.cfgId); });
-            *flag = true;
-        }(this, &got, &done));
+        host->StartRoutine(
+            [](RemoteConfigTest* self, std::vector<std::string>* out, bool* flag) -> engine::Routine {
+                co_await RemoteConfig::Instance().StartLoadingConfig(
+                    self->info, [out](const GameConfig& c) { out->push_back(c.cfgId); });
+                *flag = true;
+            }(this, &got, &done));
         EXPECT_TRUE(StepUntil([&] { return done; }));
         return got;
     }
@@ -69,8 +72,8 @@ class RemoteConfigTest : public ServicesFixture {
         std::vector<std::string> got;
         bool done = false;
         host->StartRoutine([](std::vector<std::string>* out, bool* flag, bool force) -> engine::Routine {
-            co_await RemoteConfig::Instance().LoadOfflineConfig([out](const GameConfig& c) { out->push_back(c.cfgId); },
-                                                                force);
+            co_await RemoteConfig::Instance().LoadOfflineConfig(
+                [out](const GameConfig& c) { out->push_back(c.cfgId); }, force);
             *flag = true;
         }(&got, &done, forceDefault));
         EXPECT_TRUE(StepUntil([&] { return done; }));
@@ -174,7 +177,8 @@ TEST_F(RemoteConfigTest, AnswersWithoutAnAddressOrWithAnUnusableFile) {
     for (const auto& r : all) {
         if (r.path.rfind("/game/proxy", 0) != 0) continue;
         // The file's address follows the proxy path unchanged.
-        EXPECT_TRUE(r.path == "/game/proxy?link=" + FileUrl("a.json") || r.path == "/game/proxy?link=" + FileUrl("b.json"))
+        EXPECT_TRUE(r.path == "/game/proxy?link=" + FileUrl("a.json") ||
+                    r.path == "/game/proxy?link=" + FileUrl("b.json"))
             << r.path;
     }
 }
@@ -230,7 +234,7 @@ TEST_F(RemoteConfigTest, NewerStoreBuildOffersTheUpdate) {
         EXPECT_EQ(checker->HasNewVersionOnStore(), c.newer);
     }
     const std::size_t calls = seen.Count("/rc/build");
-    EXPECT_EQ(calls, 3u);  // failures left it ready to retry
+    EXPECT_EQ(calls, 3u);                    // failures left it ready to retry
     checker->StartCheckingNewVersion(info);  // checked: no more calls
     EXPECT_FALSE(checker->IsChecking());
     EXPECT_EQ(Body(seen.To("/rc/build").front())["platform"], "android");

@@ -68,6 +68,8 @@ class ServicesFixture : public testing::Test {
         engine::Paths::SetPersistentDataPath(data.path().string());
         engine::Paths::SetAssetsPath(BOLTFALL_ASSETS_DIR);
         ResetServices();
+        // Connected whatever the machine's network: the servers of these tests are local.
+        Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
         MakeWorld();
     }
     void TearDown() override {

@@ -2,7 +2,7 @@
 // "F <n>" to stdout after each frame (n = events recorded so far); "drain" starts again on the same
 // data and sends everything still pending, then exits.
 //
-//   services_kill_child record|drain DATA_DIR ASSETS_DIR BASE_URL TRIAL
+//   services_kill_child record|drain DATA_DIR ASSETS_DIR BASE_URL TRIAL TOKEN
 #include <unistd.h>
 
 #include <chrono>
@@ -17,10 +17,12 @@
 #include "src/core/Utils.h"
 #include "src/services/DeviceInfo.h"
 #include "src/services/GameInfo.h"
+#include "src/services/NativeServices.h"
 #include "src/services/TrackingManager.h"
+#include "tests/support/WaitFor.h"
 
 int main(int argc, char** argv) {
-    if (argc != 6) return 2;
+    if (argc != 7) return 2;
     const std::string mode = argv[1];
     engine::Log::SetEcho(false);
     engine::Paths::SetPersistentDataPath(argv[2]);
@@ -32,8 +34,11 @@ int main(int argc, char** argv) {
     auto info = std::make_shared<Zandor::GameInfo>();
     info->apiURL = Zandor::Utils::EncodeBase64(argv[4]);
     info->trackingEventAPI = "tracking/event";
+    info->zandorToken = argv[6];
     info->buildNumber = "1";
     info->buildVersion = "kill";
+    // The server is on this machine: reachable whatever the network.
+    Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
     Zandor::DeviceInfo::Instance().Init(nullptr);
     Zandor::TrackingManager& tracking = *Zandor::TrackingManager::Instance();
     tracking.Initialize(info);
@@ -48,11 +53,10 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!(tracking.PendingEvents().empty() && !tracking.IsSendingEvent())) {
-        if (std::chrono::steady_clock::now() > deadline) return 3;
-        world.Step();
-    }
+    if (!engine::test::StepUntil(
+            world, [&] { return tracking.PendingEvents().empty() && !tracking.IsSendingEvent(); },
+            std::chrono::seconds(120)))
+        return 3;
     world.Step();
     world.Shutdown();
     engine::Preferences::CloseDefault();

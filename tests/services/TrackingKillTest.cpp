@@ -5,44 +5,14 @@
 
 #include <map>
 #include <random>
-#include <tuple>
 
+#include "tests/services/LocalServer.h"
 #include "tests/services/ServicesFixture.h"
 
 extern char** environ;
 
 namespace services_test {
 namespace {
-
-// Stores events the way the service does: once per (user, session, time, name, value, level), so
-// a batch sent again after a restart is not counted twice, while the same event re-made with
-// other keys would be.
-class EventStore {
-  public:
-    TestHttpServer::Response Take(const TestHttpServer::Request& r) {
-        const auto body = nlohmann::json::parse(r.body);
-        std::lock_guard lock(mutex_);
-        for (const auto& e : body["subMessages"]) {
-            const auto key = std::make_tuple(std::string(body["zdUid"]), std::string(e["id"]),
-                                             e["timeInMs"].get<std::int64_t>(), std::string(e["eventName"]),
-                                             std::string(e["value"]), std::string(e["level"]));
-            ++stored_[key];
-        }
-        return {};
-    }
-    // How many distinct stored events carry each value.
-    std::map<std::string, int> ByValue() const {
-        std::lock_guard lock(mutex_);
-        std::map<std::string, int> out;
-        for (const auto& [key, count] : stored_)
-            ++out[std::get<4>(key)];
-        return out;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::map<std::tuple<std::string, std::string, std::int64_t, std::string, std::string, std::string>, int> stored_;
-};
 
 struct Child {
     pid_t pid = -1;
@@ -76,25 +46,22 @@ int Wait(pid_t pid) {
 
 class TrackingKillTest : public ServicesFixture {};
 
-// The game is killed at random moments, with the server up and with it down, and started again:
+// The game is killed at random moments, with the server up and (every other trial) unreachable,
+// and started again:
 // every event recorded in a frame before the one the kill interrupted must end up stored at the
 // server exactly once.
 TEST_F(TrackingKillTest, NoEventRecordedBeforeTheKillFrameIsLostOrDoubled) {
-    EventStore store;
-    std::atomic<bool> down{false};
-    TestHttpServer server([&](const TestHttpServer::Request& r) {
-        if (down) return TestHttpServer::Response{.status = 503, .reason = "Unavailable"};
-        return store.Take(r);
-    });
+    TempDir serverFolder;
+    LocalServer server(serverFolder.path().string());
+    const std::string down = "http://127.0.0.1:" + std::to_string(TestHttpServer::ClosedPort()) + "/";
     std::mt19937 random(20261223);
     std::map<std::string, bool> mustBeStored;
     constexpr int kTrials = 100;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
-        down = trial % 2 == 1;
         const std::string run = std::to_string(trial);
         Child child = Spawn({BOLTFALL_KILL_CHILD, "record", data.path().string(), BOLTFALL_ASSETS_DIR,
-                             server.Url("/"), run});
+                             trial % 2 == 1 ? down : server.BaseUrl(), run, LocalServer::TOKEN});
         ASSERT_GT(child.pid, 0);
         // Let it run a random while (from its first frame on), then kill it mid-whatever.
         std::string output;
@@ -102,7 +69,8 @@ TEST_F(TrackingKillTest, NoEventRecordedBeforeTheKillFrameIsLostOrDoubled) {
         const auto n0 = ::read(child.out, buf, sizeof buf);
         ASSERT_GT(n0, 0);
         output.append(buf, static_cast<std::size_t>(n0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random)));
         ::kill(child.pid, SIGKILL);
         for (ssize_t n; (n = ::read(child.out, buf, sizeof buf)) > 0;)
             output.append(buf, static_cast<std::size_t>(n));
@@ -120,14 +88,18 @@ TEST_F(TrackingKillTest, NoEventRecordedBeforeTheKillFrameIsLostOrDoubled) {
             mustBeStored[run + "-" + std::to_string(n)] = true;
     }
     // One more start with the server up sends whatever the last runs left behind.
-    down = false;
-    Child drain = Spawn({BOLTFALL_KILL_CHILD, "drain", data.path().string(), BOLTFALL_ASSETS_DIR, server.Url("/"), "-"});
+    Child drain = Spawn({BOLTFALL_KILL_CHILD, "drain", data.path().string(), BOLTFALL_ASSETS_DIR,
+                         server.BaseUrl(), "-", LocalServer::TOKEN});
     ASSERT_GT(drain.pid, 0);
     ::close(drain.out);
     const int status = Wait(drain.pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const auto stored = store.ByValue();
+    // The server keeps each event once however often it is sent; an event re-made with other keys
+    // would show here twice.
+    std::map<std::string, int> stored;
+    for (const auto& e : server.Store().Events("", "main", 100000))
+        ++stored[e.event.value.value_or("")];
     int missing = 0, doubled = 0;
     for (const auto& [value, _] : mustBeStored) {
         const auto it = stored.find(value);

@@ -107,7 +107,8 @@ TEST_F(TrackingTest, EventsBeforeTheUserIdentifierGoInBatchesOfFiveOneSecondApar
         if (seen.Count("/tracking/event") > arrivals.size()) arrivals.push_back(world->clock().time);
         return arrivals.size() == 3 && !t.IsSendingEvent();
     }));
-    EXPECT_EQ(Batches(), (std::vector<Batch>{{"0", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}, {"10", "11"}}));
+    EXPECT_EQ(Batches(),
+              (std::vector<Batch>{{"0", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}, {"10", "11"}}));
     EXPECT_GE(arrivals[1] - arrivals[0], 1.0);
     EXPECT_GE(arrivals[2] - arrivals[1], 1.0);
 }
@@ -129,7 +130,9 @@ TEST_F(TrackingTest, FailedBatchGoesBehindTheEventsRecordedWhileItWasInFlight) {
 }
 
 TEST_F(TrackingTest, AnswersOtherThanSuccessOrErrorDropTheBatch) {
-    Answer([](const TestHttpServer::Request&) { return TestHttpServer::Response{.status = 204, .reason = "No Content"}; });
+    Answer([](const TestHttpServer::Request&) {
+        return TestHttpServer::Response{.status = 204, .reason = "No Content"};
+    });
     TrackingManager& t = Tracking();
     Record(t, {"1", "2", "3", "4", "5"});
     ASSERT_TRUE(StepUntil([&] { return seen.Count("/tracking/event") == 1 && !t.IsSendingEvent(); }));
@@ -181,7 +184,7 @@ TEST_F(TrackingTest, OfflineFileFollowsTheQueueEveryFrameAndIsSentAgainAfterARes
 
     // The game ends without another pause; the next run loads and sends the events.
     Restart();
-    Zandor::NativeServices::Reset();
+    Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
     TrackingManager& again = Tracking(false);
     Record(again, {"3"});
     again.SetZDUID("user-1");

@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -189,22 +190,48 @@ TEST_F(PreferencesTest, NothingReachesTheFileBeforeSave) {
     EXPECT_EQ(reader.GetInt("c"), 4);
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheStoreStillWorks) {
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << std::string(4096, '\x5a');
+// A file that is no usable store, damaged or of another shape, is kept under another name and a
+// fresh store takes its place, so that saves work again (instead of memory only for ever).
+TEST_F(PreferencesTest, UnusableFileIsSetAsideAndTheStoreStillWorks) {
+    struct Case {
+        const char* name;
+        const char* sql;  // nullptr: the file is 4 KB of junk
+        const char* why;
+    };
+    const Case cases[] = {
+        {"junk bytes", nullptr, "not a usable preference store"},
+        {"other columns", "CREATE TABLE prefs (k TEXT, v TEXT)", "has another shape"},
+        {"no primary key", "CREATE TABLE prefs (key TEXT, type INTEGER, value)", "has another shape"},
+        {"an extra column", "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value, note)",
+         "has another shape"},
+        {"a view of that name", "CREATE TABLE t (a); CREATE VIEW prefs AS SELECT a FROM t",
+         "has another shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".unreadable");
+        if (c.sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        } else {
+            std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a');
+        }
+        LogCapture log;
+        {
+            Preferences p(file);
+            EXPECT_TRUE(p.IsOpen());
+            EXPECT_FALSE(p.HasKey("a"));
+            p.SetInt("a", 1);
+            EXPECT_TRUE(p.Save());
+        }
+        EXPECT_TRUE(log.Contains(c.why)) << log.Text();
+        EXPECT_TRUE(log.Contains("moved to")) << log.Text();
+        EXPECT_TRUE(std::filesystem::exists(file + ".unreadable"));
+        EXPECT_EQ(Preferences(file).GetInt("a"), 1);
     }
-    LogCapture log;
-    {
-        Preferences p(file);
-        EXPECT_TRUE(p.IsOpen());
-        EXPECT_FALSE(p.HasKey("a"));
-        p.SetInt("a", 1);
-        EXPECT_TRUE(p.Save());
-    }
-    EXPECT_TRUE(log.Contains("not a usable preference store")) << log.Text();
-    EXPECT_TRUE(std::filesystem::exists(file + ".unreadable"));
-    EXPECT_EQ(Preferences(file).GetInt("a"), 1);
 }
 
 TEST_F(PreferencesTest, UnopenableStoreKeepsValuesInMemoryAndLogsFailedSaves) {

@@ -14,19 +14,11 @@
 #include "engine/records/NrbfReader.h"
 #include "engine/records/RecordCodec.h"
 #include "engine/records/RecordError.h"
+#include "engine/records/RecordFileJson.h"
 #include "src/core/records/GameConfig.h"
 #include "src/core/records/TrackingEvent.h"
 
 namespace {
-
-// The tracking file's JSON form: a bare array, or an object whose "array" holds it.
-struct TrackingJson {
-    std::vector<Zandor::TrackingEvent> array;
-    template <class V>
-    void Reflect(V& v) {
-        v("array", array);
-    }
-};
 
 int Usage() {
     std::cerr << "usage: boltfall-records decode FILE\n"
@@ -34,28 +26,22 @@ int Usage() {
     return 2;
 }
 
-// Null strings stay null so that decode followed by encode gives the same file.
-const engine::JsonOptions kKeepNulls{.nullStringsAsEmpty = false};
-
 bool LooksLikeList(const engine::NrbfGraph& graph) {
     const engine::NrbfObject& root = graph.Root();
     return root.kind == engine::NrbfObject::Kind::Array ||
            (root.kind == engine::NrbfObject::Kind::Class && root.classInfo->Find("_items") >= 0);
 }
 
+// Every null of the file stays null in the JSON and back, so that decode followed by encode gives
+// the same file.
 int Decode(const std::string& path) {
     const engine::NrbfLimits limits;
     const std::vector<std::uint8_t> bytes = engine::AtomicFile::Read(path, limits.maxFileSize);
     const engine::NrbfGraph graph = engine::NrbfReader(limits).Read(bytes);
-    std::string text;
-    if (LooksLikeList(graph)) {
-        TrackingJson list{engine::DecodeRecordList<Zandor::TrackingEvent>(graph, limits)};
-        text = engine::JsonRecord::ToJson(list, kKeepNulls)["array"].dump(2);
-    } else {
-        text = engine::JsonRecord::ToText(engine::DecodeRecord<Zandor::GameConfig>(graph, limits), kKeepNulls,
-                                          2);
-    }
-    std::cout << text << "\n";
+    const engine::JsonRecord::Json json =
+        LooksLikeList(graph) ? engine::DecodeRecordListToJson<Zandor::TrackingEvent>(graph, limits)
+                             : engine::DecodeRecordToJson<Zandor::GameConfig>(graph, limits);
+    std::cout << json.dump(2) << "\n";
     return 0;
 }
 
@@ -65,14 +51,11 @@ int Encode(std::string_view kind, const std::string& in, const std::string& out)
         engine::JsonRecord::Parse(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
     std::vector<std::uint8_t> bytes;
     if (kind == "tracking") {
-        if (json.is_array()) json = engine::JsonRecord::Json{{"array", std::move(json)}};
-        TrackingJson list;
-        engine::JsonRecord::FromJson(json, list);
-        bytes = engine::EncodeRecordList(list.array);
+        // A bare array, or an object whose "array" holds it.
+        if (json.is_object() && json.contains("array")) json = json["array"];
+        bytes = engine::EncodeRecordListFromJson<Zandor::TrackingEvent>(json);
     } else {
-        Zandor::GameConfig config;
-        engine::JsonRecord::FromJson(json, config);
-        bytes = engine::EncodeRecord(config);
+        bytes = engine::EncodeRecordFromJson<Zandor::GameConfig>(json);
     }
     engine::AtomicFile::Write(out, bytes);
     return 0;

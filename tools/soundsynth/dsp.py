@@ -56,17 +56,16 @@ def curve(points, seconds):
 
 
 def env_perc(seconds, attack=0.004, decay=None):
-    """Fast attack, exponential decay to silence at the end."""
+    """Fast attack, exponential decay, and a short release so that the end is silent."""
     n = n_samples(seconds)
     decay = decay if decay is not None else seconds / 5.0
     a = max(1, int(attack * RATE))
+    r = max(1, min(int(0.01 * RATE), n // 4))
     out = []
     for i in range(n):
         t = i / RATE
         g = math.exp(-t / decay) if decay > 0 else 1.0
-        if i < a:
-            g *= i / a
-        out.append(g)
+        out.append(g * min(1.0, i / a, (n - 1 - i) / r))
     return out
 
 
@@ -84,36 +83,53 @@ def mul(a, b):
     return [x * y for x, y in zip(a, b)]
 
 
+def _blep(t, dt):
+    """The correction that takes the alias-making corner out of a jump at phase 0 (PolyBLEP)."""
+    if t < dt:
+        t /= dt
+        return t + t - t * t - 1.0
+    if t > 1.0 - dt:
+        t = (t - 1.0) / dt
+        return t * t + t + t + 1.0
+    return 0.0
+
+
 def osc(freq, seconds=None, shape="sine", phase=0.0):
-    """freq may be a number or a per-sample list (a sweep, whose length is then the length)."""
+    """freq may be a number or a per-sample list (a sweep, whose length is then the length).
+    Saw and square waves are band-limited, so high notes do not fold back as hiss."""
     n = len(freq) if isinstance(freq, list) else n_samples(seconds)
     out = []
-    p = phase
+    p = phase % 1.0
     for i in range(n):
         f = freq[i] if isinstance(freq, list) else freq
+        dt = min(abs(f) / RATE, 0.5)
         if shape == "sine":
             out.append(math.sin(TAU * p))
         elif shape == "tri":
             out.append(4.0 * abs(p - math.floor(p + 0.5)) - 1.0)
         elif shape == "saw":
-            out.append(2.0 * (p - math.floor(p + 0.5)))
+            out.append(2.0 * p - 1.0 - _blep(p, dt))
         elif shape == "square":
-            out.append(1.0 if (p % 1.0) < 0.5 else -1.0)
-        p += f / RATE
+            v = 1.0 if p < 0.5 else -1.0
+            out.append(v + _blep(p, dt) - _blep((p + 0.5) % 1.0, dt))
+        p = (p + f / RATE) % 1.0
     return out
 
 
-def partials(freq, seconds, ratios, decays, gains):
-    """Inharmonic partials with their own decays: bells, metal, marimba."""
+def partials(freq, seconds, ratios, decays, gains, attack=0.002):
+    """Inharmonic partials with their own decays: bells, metal, marimba. The short attack keeps
+    the strike from clicking."""
     n = n_samples(seconds)
     out = [0.0] * n
+    rise = max(1, int(attack * RATE))
+    tail = max(1, min(int(0.02 * RATE), n // 4))  # a note cut short must not click
     for r, d, g in zip(ratios, decays, gains):
         f = freq * r
         if f >= RATE / 2:
             continue
         w = TAU * f / RATE
         for i in range(n):
-            out[i] += g * math.sin(w * i) * math.exp(-i / (d * RATE))
+            out[i] += g * math.sin(w * i) * math.exp(-i / (d * RATE)) * min(1.0, i / rise, (n - 1 - i) / tail)
     return out
 
 
@@ -204,8 +220,28 @@ VOWELS = {
 }
 
 
+class Resonator:
+    """A two-pole formant resonator with unit gain at 0 Hz; cascading them gives the falling
+    spectrum of a voice, with each formant as a peak."""
+
+    def __init__(self):
+        self.y1 = self.y2 = 0.0
+        self.set(500.0, 80.0)
+
+    def set(self, freq, bandwidth):
+        freq = min(max(freq, 50.0), RATE * 0.45)
+        self.c = -math.exp(-TAU * bandwidth / RATE)
+        self.b = 2.0 * math.exp(-math.pi * bandwidth / RATE) * math.cos(TAU * freq / RATE)
+        self.a = 1.0 - self.b - self.c
+
+    def run(self, x):
+        y = self.a * x + self.b * self.y1 + self.c * self.y2
+        self.y2, self.y1 = self.y1, y
+        return y
+
+
 def voice(keys, seconds, formant_scale=1.0, breath=0.04, rasp=0.0, seed=1, vibrato=4.5):
-    """A voice-like sound: a pulse train at pitch `keys` through three formant filters.
+    """A voice-like sound: glottal pulses at pitch `keys` through a cascade of formant resonators.
 
     keys: [(t, vowel, pitch Hz, loudness 0..1, breathiness 0..1), ...]; values are interpolated
     between keys. rasp adds irregular pitch jitter and noise (a rough voice)."""
@@ -217,29 +253,39 @@ def voice(keys, seconds, formant_scale=1.0, breath=0.04, rasp=0.0, seed=1, vibra
 
     pitch, loud, airy = track(2), track(3), track(4)
     forms = [curve([(k[0], VOWELS[k[1]][j] * formant_scale) for k in keys], seconds) for j in range(3)]
-    filters = [Biquad() for _ in range(3)]
-    gains = (1.0, 0.7, 0.35)
+    # Two fixed upper formants give the voice its presence.
+    upper = (3300.0 * formant_scale, 3750.0 * formant_scale)
+    bandwidths = (60.0, 90.0, 150.0, 200.0, 250.0)
+    filters = [Resonator() for _ in range(5)]
+    for f, freq in zip(filters[3:], upper):
+        f.set(freq, bandwidths[filters.index(f)])
+    open_quotient = 0.6
     out = []
     phase = 0.0
     jitter = 0.0
-    glottal = 0.0
+    prev = 0.0
     for i in range(n):
         t = i / RATE
-        if i % 64 == 0:
+        if i % 32 == 0:
             jitter = rng.uniform(-1.0, 1.0) * rasp
-            for j, f in enumerate(filters):
-                f.set(forms[j][i], forms[j][i] / (70.0 + 30.0 * j))
+            for j in range(3):
+                filters[j].set(forms[j][i], bandwidths[j] * (1.0 + rasp))
         f0 = pitch[i] * (1.0 + 0.012 * math.sin(TAU * vibrato * t) + 0.04 * jitter)
         phase += f0 / RATE
         if phase >= 1.0:
             phase -= 1.0
-        pulse = 1.0 - 2.0 * phase  # falling saw: a bright glottal buzz
-        glottal += 0.35 * (pulse - glottal)  # roll the buzz off like a throat does
+        # Glottal flow: a smooth pulse while the folds are open, nothing while closed.
+        x = phase / open_quotient
+        flow = 6.75 * x * x * (1.0 - x) if x < 1.0 else 0.0
         a = airy[i]
-        src = glottal * (1.0 - a) + rng.uniform(-1.0, 1.0) * (a + breath + rasp * 0.3)
-        y = sum(g * f.run(src) for g, f in zip(gains, filters))
+        src = (flow - prev) * 40.0 * (1.0 - a)  # the mouth radiates the flow's change
+        prev = flow
+        src += rng.uniform(-1.0, 1.0) * (a + breath + rasp * 0.3) * 0.5
+        y = src
+        for f in filters:
+            y = f.run(y)
         out.append(y * loud[i])
-    return fade(normalise(out), 0.01, 0.04)
+    return fade(normalise(highpass(out, 80.0)), 0.01, 0.04)
 
 
 def write_wav(path, sig):

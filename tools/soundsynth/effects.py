@@ -106,7 +106,7 @@ def level_completed(rng):
         v = curve([(0, f), (d, f)], d)
         tone = mul(lowpass(osc(v, d, "saw"), 2500), env_perc(d, 0.02, 0.7))
         mix_into(out, tone, 0.6, 0.3)
-    mix_into(out, crackles(1.5, 25, rng, 0.3), 0.6)
+    mix_into(out, crackles(1.5, 25, rng, 0.12), 0.6)
     return fade(out, 0.002, 0.3)
 
 
@@ -122,7 +122,7 @@ def cheer(rng):
         keys = [(0, "h", pitch * 0.9, 0, 0.6), (0.08, v1, pitch * 1.15, 1, 0.1),
                 (d * 0.6, v2, pitch, 0.8, 0.15), (d, v2, pitch * 0.85, 0, 0.4)]
         mix_into(out, voice(keys, d, 1.0 + (pitch - 160) / 600, seed=rng.randint(1, 10 ** 6)), start, 0.18)
-    roar = mul(bandpass(noise(seconds, rng), 1200, 0.7), curve([(0, 0), (0.3, 0.35), (seconds, 0)], seconds))
+    roar = mul(lowpass(bandpass(noise(seconds, rng), 900, 1.0), 2500), curve([(0, 0), (0.3, 0.15), (seconds, 0)], seconds))
     mix_into(out, roar)
     return fade(out, 0.01, 0.3)
 
@@ -459,8 +459,9 @@ def metal_beast(base, seconds, seed):
     growl = voice([(0, "a", base, 0, 0.3), (0.1, "a", base * 1.2, 1, 0.2), (seconds * 0.6, "o", base, 0.9, 0.3),
                    (seconds, "u", base * 0.7, 0, 0.5)], seconds, 0.8, rasp=0.8, seed=seed, vibrato=9)
     ring = osc([p * 2.01 for p in pitch], seconds)
-    servo = mul(osc(curve([(0, 600), (seconds, 900)], seconds), seconds, "square"), env_perc(seconds, 0.01, 0.25))
-    out = [g * (0.6 + 0.4 * r) + 0.08 * s for g, r, s in zip(growl, ring, servo)]
+    whine = curve([(0, 600), (seconds, 900)], seconds)
+    servo = mul([a + 0.3 * b for a, b in zip(osc(whine), osc([3 * f for f in whine]))], env_perc(seconds, 0.01, 0.25))
+    out = [g * (0.6 + 0.4 * r) + 0.05 * s for g, r, s in zip(growl, ring, servo)]
     return fade(out)
 
 

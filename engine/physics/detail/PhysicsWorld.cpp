@@ -555,8 +555,12 @@ bool Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return (collideMask[la & 31] >> (lb & 31)) & 1u;
 }
 
+ColliderRec* Impl::Rec(const Collider2D& c) {
+    return c.rec();
+}
+
 static b2Vec2 BodyVelocity(const Collider2D& c) {
-    const BodyRec* owner = c.rec()->owner;
+    const BodyRec* owner = Impl::Rec(c)->owner;
     return owner && owner->body ? owner->body->GetLinearVelocity() : b2Vec2(0, 0);
 }
 
@@ -615,6 +619,16 @@ void Impl::Touch(Collider2D& x, Collider2D& y, bool manual, b2Contact* contact) 
     p.stamp = stamp;
 }
 
+// Events go out in the order of their pair's key (the two colliders' ids, given in the order the
+// colliders first entered the simulation), whatever order Box2D's contact list or the pair map
+// held them in, so that runs with the same inputs call the same callbacks in the same order. A
+// pair's own events (an exit before an enter when it turned into a trigger) keep their order.
+void Impl::SortByPair(std::vector<ContactEvent>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        return PairKey(x.a->rec()->id, x.b->rec()->id) < PairKey(y.a->rec()->id, y.b->rec()->id);
+    });
+}
+
 void Impl::CollectPairs() {
     events.clear();
     ++stamp;
@@ -637,6 +651,7 @@ void Impl::CollectPairs() {
         --p.b->rec()->pairCount;
         it = pairs.erase(it);
     }
+    SortByPair(events);
     if (!beginVelocities.empty())
         for (ContactEvent& e : events) {
             if (e.phase != Phase::Enter || e.manual) continue;
@@ -709,6 +724,7 @@ void Impl::EndPairsOf(Collider2D& c) {
         --p.b->rec()->pairCount;
         it = pairs.erase(it);
     }
+    SortByPair(exits);
     // The leaving collider's own generation already moved on; its exits still go out.
     for (ContactEvent& e : exits) {
         if (e.a == &c) e.genA = ~0u;
@@ -735,7 +751,7 @@ namespace {
 // Still the same collider in the same stint in the simulation as when the event was recorded
 // (~0: it is leaving now, and this is its exit).
 bool Current(const Collider2D* c, std::uint32_t gen) {
-    return c->IsAlive() && (gen == ~0u || c->rec()->generation == gen);
+    return c->IsAlive() && (gen == ~0u || Impl::Rec(*c)->generation == gen);
 }
 
 template <class F>

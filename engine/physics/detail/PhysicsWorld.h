@@ -104,6 +104,9 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     explicit Impl(Physics2D& owner);
     ~Impl() override;
 
+    // A collider's record, for the helpers of this file that are not members.
+    static ColliderRec* Rec(const Collider2D& c);
+
     Physics2D& physics;
     World* world = nullptr;
     b2World b2world;
@@ -154,6 +157,7 @@ struct Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
     void CollectPairs();
     void Touch(Collider2D& a, Collider2D& b, bool manual, b2Contact* contact);
     void FindKinematicOverlaps();
+    static void SortByPair(std::vector<ContactEvent>& list);
     void Dispatch(std::vector<ContactEvent>& list);
     void DispatchOne(const ContactEvent& e);
     void EndPairsOf(Collider2D& c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace Zandor {
 
 // The game configuration: downloaded as JSON, cached in "save.bin", packaged as "Config/data.bin".
+// A null nested frequency record reads as its defaults.
 struct GameConfig {
     static constexpr std::string_view kRecordType = "Zandor.GameConfig";
     static constexpr std::string_view kRecordLibrary = Zandor::kRecordLibrary;
@@ -20,7 +22,8 @@ struct GameConfig {
     std::string debugCode;
     std::int32_t reviewLevel = 5;
     bool showCrossPromote = false;
-    std::vector<std::string> levelsData;
+    // Null (no list delivered) is told apart from an empty list: files and JSON keep the null.
+    std::optional<std::vector<std::string>> levelsData = std::vector<std::string>{};
     AdsFrequencyDef adsFrequencyDef;
     std::string discordLink;
     std::int32_t giftLevel = 10;

@@ -100,8 +100,10 @@ void Game::BeginGame(bool isRefresh) {
             pins.emplace_back(p);
     }
 
-    // Counted afresh, so that a restart does not count the girls twice.
+    // Counted afresh, so that a restart neither counts the girls twice nor keeps the targets
+    // reached in the run before.
     maxTarget = 0;
+    target = 0;
     for (const auto& c : characters)
         if (c && c->GetRole() == ROLE::GIRL) ++maxTarget;
 

@@ -35,6 +35,18 @@ TEST(ControllerTest, TargetsAreTheActiveGirlsAndTheLastOneWins) {
     }
 }
 
+TEST(ControllerTest, ASecondBeginCountsTargetsAfresh) {
+    LevelRun run("Scenes/Level");
+    run.game->CheckTarget();
+    run.game->BeginGame(true);
+    EXPECT_EQ(run.game->GetMaxTarget(), 2);
+    EXPECT_EQ(run.game->GetTarget(), 0);
+    run.game->CheckTarget();
+    EXPECT_EQ(run.game->GetRunState(), RunState::RUNNING) << "one girl of two does not win the new run";
+    run.game->CheckTarget();
+    EXPECT_TRUE(run.game->HasWon());
+}
+
 TEST(ControllerTest, TargetAfterALossCountsButDoesNotWin) {
     LevelRun run("Scenes/Level");
     run.game->SetLose();

@@ -1,4 +1,4 @@
-#include "tests/records/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,9 +7,11 @@
 namespace {
 std::atomic<bool> g_probing{false};
 std::atomic<std::size_t> g_largest{0};
+std::atomic<std::size_t> g_count{0};
 
 void* Allocate(std::size_t size) {
     if (g_probing.load(std::memory_order_relaxed)) {
+        g_count.fetch_add(1, std::memory_order_relaxed);
         std::size_t seen = g_largest.load(std::memory_order_relaxed);
         while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
         }
@@ -52,10 +54,11 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
-namespace records_test {
+namespace engine::test {
 
 AllocationProbe::AllocationProbe() {
     g_largest = 0;
+    g_count = 0;
     g_probing = true;
 }
 AllocationProbe::~AllocationProbe() {
@@ -64,5 +67,8 @@ AllocationProbe::~AllocationProbe() {
 std::size_t AllocationProbe::Largest() const {
     return g_largest.load();
 }
+std::size_t AllocationProbe::Count() const {
+    return g_count.load();
+}
 
-}  // namespace records_test
+}  // namespace engine::test
