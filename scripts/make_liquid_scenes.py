@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Writes the liquid drop templates (assets/Templates/Liquids/), the liquid chambers
 (assets/Scenes/Liquids/, the documentation pictures) and the liquid test levels
-(assets/Scenes/Tests/Liquids/). Run from the repository root. The pictures:
-  for s in Water Lava Gas Paper WaterMeetsLava; do
-    build/boltfall --headless --scene Scenes/Liquids/$s --frames 150 --screenshot docs/images/liquid_${s,,}.png
+(assets/Scenes/Tests/Liquids/). Run from the repository root. The pictures (scene:frames):
+  for s in Water:170 Lava:170 Gas:220 Paper:100 WaterMeetsLava:110; do n=${s%%:*}
+    build/boltfall --headless --scene Scenes/Liquids/$n --frames ${s##*:} --screenshot docs/images/liquid_${n,,}.png
   done"""
 import json
 
-from scenekit import obj, shape
+from scenekit import obj, shape, sky
 
 # Layers of assets/ProjectSettings.json.
 LIQUID, PIN_BODY, INPUT_SURFACE = 3, 8, 15
@@ -16,12 +16,12 @@ ALL_BUT_LIQUID = 0xFFFFFFFF & ~(1 << LIQUID)
 
 # Drop kinds: physics layer, colour (with a lighter centre), collider radius, blob size, body values.
 DROPS = {
-    "Water": dict(kind="WATER", layer="Water", fill="#2f8cff", centre="#6cc4ff", radius=0.13, blob=0.56,
+    "Water": dict(kind="WATER", layer="Water", fill="#2f8cff", centre="#6cc4ff", radius=0.13, blob=0.5,
                   body={"fixedRotation": True, "linearDamping": 0.1}),
-    "Lava": dict(kind="LAVA", layer="Water", fill="#ff4a12", centre="#ffb02e", radius=0.13, blob=0.56,
+    "Lava": dict(kind="LAVA", layer="Water", fill="#ff4a12", centre="#ffb02e", radius=0.13, blob=0.5,
                  body={"fixedRotation": True, "linearDamping": 0.6}),
     "Gas": dict(kind="GAS", layer="Gas", fill="#a6e88a", centre="#dcffc4", radius=0.14, blob=0.62,
-                body={"fixedRotation": True, "gravityScale": -0.35, "linearDamping": 1.6}),
+                body={"fixedRotation": True, "gravityScale": -0.6, "linearDamping": 1.0}),
     "Paper": dict(kind="PAPER", layer="EndPoint", fill="#f4f1ea", centre="#ffffff", radius=0.2, blob=0.66,
                   body={"fixedRotation": True, "linearDamping": 0.2}),
 }
@@ -35,7 +35,7 @@ def drop_template(name, d):
                            {"type": "CircleCollider2D", "radius": d["radius"], "friction": 0.02},
                            {"type": "DropItem", "dropType": d["kind"]}],
             "children": [obj("Blob", [0, 0], [shape("Circle", [d["blob"], d["blob"]], d["fill"], grad=d["centre"],
-                                                    angle=90, soft=d["blob"] * 0.3, order=10)],
+                                                    angle=90, soft=d["blob"] * 0.16, order=10)],
                              layer="Liquid")]}
 
 
@@ -65,13 +65,14 @@ def gate(name, pos, length):
 
 def spawner(name, pos, kind, count, direction):
     d = DROPS[kind]
+    below = kind == "Gas"  # gas comes up from below the chamber
     pipe_colour = {"Water": "#6f8fb8", "Lava": "#8f5a4a", "Gas": "#6f9a72", "Paper": "#a69a8a"}[kind]
     return obj(name, pos, [{"type": "LiquidSpawner", "dropTemplate": "Templates/Liquids/%sDrop" % kind,
                             "DropCount": count, "Direction": direction, "dropType": d["kind"]}],
-               children=[obj("Pipe", [0, 2.6, 0.5], [shape("RoundedRectangle", [0.62, 5.0], pipe_colour,
+               children=[obj("Pipe", [0, -2.6 if below else 2.6, 0.5], [shape("RoundedRectangle", [0.62, 5.0], pipe_colour,
                                                              grad="#e6e9f2", angle=0, outline="#3c3f58", ow=0.06,
                                                              radius=0.12, order=8)]),
-                         obj("Nozzle", [0, 0.08, 0.5], [shape("RoundedRectangle", [0.82, 0.2], pipe_colour,
+                         obj("Nozzle", [0, -0.08 if below else 0.08, 0.5], [shape("RoundedRectangle", [0.82, 0.2], pipe_colour,
                                                                outline="#3c3f58", ow=0.05, radius=0.08,
                                                                order=9)])],
                id=name.lower().replace(" ", "_"))
@@ -82,13 +83,7 @@ def dead_zone(name, pos, size):
 
 
 def scenery():
-    return [
-        obj("Sky", [0, 0, 8], [shape("Rectangle", [9.2, 16.2], "#ffe9c9", grad="#86cfee", order=-100)]),
-        obj("Sun Glow", [-2.9, 6.6, 7], [shape("Circle", [3.4, 3.4], "#fff6c470", soft=1.0, order=-95)]),
-        obj("Sun", [-2.9, 6.6, 7], [shape("Circle", [1.4, 1.4], "#fff2a8", grad="#ffd36b", angle=-90, order=-94)]),
-        obj("Cloud", [2.3, 7.0, 7], children=[
-            obj("Puff %d" % i, [x, y], [shape("Circle", [s, s], "#ffffff", soft=0.04, order=-90)])
-            for i, (x, y, s) in enumerate([(-0.8, -0.1, 1.1), (0, 0.15, 1.5), (0.8, -0.1, 1.1)])]),
+    return sky() + [
         obj("Hills", [0, -6.6, 7], [shape("RoundedRectangle", [10, 4.4], "#8fd16a", grad="#5fae4a", angle=-90,
                                           radius=1.2, order=-80)]),
     ]
@@ -152,7 +147,7 @@ write("assets/Scenes/Liquids/Lava.json",
       level(chamber(0, -3.5, 5.2, 6) + [spawner("Lava Spawner", [1.4, 3.6], "Lava", 70, [-25, -20])]))
 write("assets/Scenes/Liquids/Gas.json",
       level(chamber(0, -3.5, 5.2, 6) + [block("Lid", [0, 3.1], [6.0, 0.4]),
-                                        spawner("Gas Spawner", [0, -3.4], "Gas", 60, [0, 40])]))
+                                        spawner("Gas Spawner", [0, -3.3], "Gas", 60, [0, 40])]))
 write("assets/Scenes/Liquids/Paper.json",
       level(chamber(0, -3.5, 5.2, 6) + [spawner("Paper Spawner", [0, 3.6], "Paper", 40, [0, -10])]))
 write("assets/Scenes/Liquids/WaterMeetsLava.json",

@@ -87,6 +87,9 @@ class CameraEffect : public Component {
   public:
     virtual void OnRenderImage(Graphics& graphics, RenderTexture& source, RenderTexture& destination) = 0;
     virtual bool WantsCpuSource() const { return false; }
+    // True when the effect paints every pixel of its destination opaquely (a full background copy
+    // first, say), so the screen need not be cleared under it.
+    virtual bool CoversDestination() const { return false; }
 };
 
 }  // namespace engine

@@ -117,12 +117,13 @@ void Graphics::FourTapBlit(RenderTexture& src, RenderTexture& dst, float spread)
     const Image* in = PremultipliedPixels(src, readBack);
     if (!in) return;
     thread_local std::vector<std::uint32_t> scratch;
+    const PixelBox live = src.cpuSide() ? src.liveBox() : PixelBox{0, 0, in->width, in->height};
     if (dst.cpuSide()) {
-        FourTapFilter(PixelView::Of(*in), dst.cpuPixels(), spread, scratch);
+        dst.SetLiveBox(FourTapFilter(PixelView::Of(*in), dst.cpuPixels(), spread, scratch, &live));
         return;
     }
     Image out(std::max(1, dst.width), std::max(1, dst.height));
-    FourTapFilter(PixelView::Of(*in), out, spread, scratch);
+    FourTapFilter(PixelView::Of(*in), out, spread, scratch, &live);
     Image straight;
     Unpremultiply(out, straight);
     WritePixels(dst, straight);

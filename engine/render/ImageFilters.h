@@ -52,9 +52,11 @@ void Unpremultiply(const Image& premultiplied, Image& straight);
 // (-o, -o), (-o, o), (o, o), (o, -o) source texels around the destination pixel's centre mapped into
 // the source. The destination may be smaller (a down-sample: with o = 1 and a quarter size, the
 // four samples cover the 4 x 4 source block exactly). Premultiplied in and out. `scratch` is
-// reused between calls so that a frame allocates nothing.
-void FourTapFilter(const PixelView& source, Image& destination, float offset,
-                   std::vector<std::uint32_t>& scratch);
+// reused between calls so that a frame allocates nothing. With `live`, source pixels outside that
+// box are known to be transparent black and are not read. Returns the box of the destination
+// outside which it is transparent black.
+PixelBox FourTapFilter(const PixelView& source, Image& destination, float offset,
+                       std::vector<std::uint32_t>& scratch, const PixelBox* live = nullptr);
 
 // How the cut-out turns blurred coverage into a surface.
 struct CutOutStyle {

@@ -88,6 +88,7 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
         if (x1 <= x0 || y1 <= y0) return;
         if (x1 <= 0 || y1 <= 0 || x0 >= w_ || y0 >= h_) return;  // off the target
         const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        Touch(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
         const SDL_Color c = ToSdl(color);
         if (!texture) {
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -122,7 +123,7 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     }
     // A quarter turn makes a screen-aligned rectangle, which SDL's software renderer takes for a
     // plain (possibly flipped) copy and so draws unturned. A corner moved by a hundredth of a
-    // pixel keeps it a true turn.
+    // pixel keeps it a true turn. Geometry() records the touched pixels.
     Vec2 turned1 = p1;
     if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) turned1.x += 0.01f;
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
@@ -143,6 +144,9 @@ void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affin
     const int x0 = static_cast<int>(std::lround(std::min(p0.x, p2.x)));
     const int y0 = static_cast<int>(std::lround(std::min(p0.y, p2.y)));
     if (upright && (x0 >= w_ || y0 >= h_ || x0 + image.width <= 0 || y0 + image.height <= 0)) return;
+    if (upright)
+        Touch(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + image.width),
+              static_cast<float>(y0 + image.height));
 
     RenderDevice::DirectPixels px;
     if (upright && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && device_.Direct(px)) {
@@ -216,9 +220,35 @@ void RenderContext::DrawTriangles(SDL_Texture* texture, const std::vector<DrawVe
              static_cast<int>(indices.size()));
 }
 
+void RenderContext::Touch(float x0, float y0, float x1, float y1) {
+    if (!touched_) return;
+    // One pixel of slack each way for antialiased edges and rounding.
+    const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)) + 1);
+    const int iy1 = std::min(h_, static_cast<int>(std::ceil(y1)) + 1);
+    if (ix1 <= ix0 || iy1 <= iy0) return;
+    PixelBox& b = *touched_;
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) {
+        b = {ix0, iy0, ix1, iy1};
+        return;
+    }
+    b = {std::min(b.x0, ix0), std::min(b.y0, iy0), std::max(b.x1, ix1), std::max(b.y1, iy1)};
+}
+
 void RenderContext::Geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, const int* indices,
                              int indexCount) {
     if (count <= 0 || indexCount <= 0) return;
+    if (touched_) {
+        float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            x0 = std::min(x0, vertices[i].position.x);
+            y0 = std::min(y0, vertices[i].position.y);
+            x1 = std::max(x1, vertices[i].position.x);
+            y1 = std::max(y1, vertices[i].position.y);
+        }
+        Touch(x0, y0, x1, y1);
+    }
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);

@@ -76,6 +76,10 @@ class RenderContext {
     // ones are left out, reported once.
     static constexpr float kMaxQuadSide = 4096;
 
+    // With a box set, every draw grows it by the pixel rectangle it may change (clipped to the
+    // target), so that a caller can tell which part of the target holds anything.
+    void TrackTouched(PixelBox* box) { touched_ = box; }
+
     // A textured quad: the local rectangle `local` mapped through toPixels, texture coordinates
     // uv = (u0, v0, u1, v1) with v down; nullptr texture fills with the colour. Quads over
     // kMaxQuadSide and non-finite maps draw nothing (reported once).
@@ -106,6 +110,7 @@ class RenderContext {
   private:
     void Geometry(SDL_Texture* texture, const DrawVertex* vertices, int count, const int* indices,
                   int indexCount);
+    void Touch(float x0, float y0, float x1, float y1);
 
     RenderDevice& device_;
     RenderSystem& system_;
@@ -113,6 +118,7 @@ class RenderContext {
     Affine2 view_;
     float ppu_;
     int w_, h_;
+    PixelBox* touched_ = nullptr;
 };
 
 }  // namespace engine

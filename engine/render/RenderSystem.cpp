@@ -262,8 +262,12 @@ void RenderSystem::DrawCameras(World& world) {
     // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
     // clear is a measurable part of a software frame).
     const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {
-        return !c->targetTexture && c->clearFlags == CameraClear::SolidColor &&
-               c->GetComponent<CameraEffect>() == nullptr;
+        if (c->targetTexture) return false;
+        // The last enabled effect writes the screen; it covers it when it paints all of it.
+        CameraEffect* last = nullptr;
+        for (CameraEffect* e : c->gameObject().GetComponents<CameraEffect>())
+            if (e->enabled()) last = e;
+        return last ? last->CoversDestination() : c->clearFlags == CameraClear::SolidColor;
     });
     d.SetTarget(nullptr);
     if (!covered) d.Clear(0, 0, 0, 255);
@@ -301,8 +305,22 @@ void RenderSystem::DrawCamera(World& world, Camera& cam) {
     if (effects.front()->WantsCpuSource()) {
         RenderTexture& canvas = CpuCanvas(w, h);
         if (canvasDevice_) {
-            DrawRenderers(world, cam, *canvasDevice_, nullptr, w, h);
+            // On transparent black only what was drawn holds anything: the next frame clears just
+            // that, and the filters read just that (drops usually fill a small part of the screen).
+            const Color& bg = cam.backgroundColor;
+            const bool clearToNothing =
+                cam.clearFlags == CameraClear::SolidColor && bg.a <= 0 && bg.r <= 0 && bg.g <= 0 && bg.b <= 0;
+            PixelBox touched;
+            if (clearToNothing) {
+                const PixelBox old = canvas.liveBox();
+                Image& px = canvas.cpuPixels();
+                for (int y = old.y0; y < old.y1; ++y)
+                    std::fill(&px.At(old.x0, y), &px.At(old.x0, y) + (old.x1 - old.x0), 0u);
+            }
+            DrawRenderers(world, cam, *canvasDevice_, nullptr, w, h, !clearToNothing,
+                          clearToNothing ? &touched : nullptr);
             canvasDevice_->Flush();
+            canvas.SetLiveBox(clearToNothing ? touched : PixelBox{0, 0, w, h});
             src = &canvas;
             srcIsCanvas = true;
         }
@@ -322,9 +340,9 @@ void RenderSystem::DrawCamera(World& world, Camera& cam) {
 }
 
 void RenderSystem::DrawRenderers(World& world, Camera& cam, RenderDevice& d, SDL_Texture* target, int w,
-                                 int h) {
+                                 int h, bool clear, PixelBox* touched) {
     d.SetTarget(target);
-    if (cam.clearFlags == CameraClear::SolidColor) {
+    if (clear && cam.clearFlags == CameraClear::SolidColor) {
         const Color& c = cam.backgroundColor;
         auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
         d.Clear(b(c.r), b(c.g), b(c.b), b(c.a));
@@ -350,6 +368,7 @@ void RenderSystem::DrawRenderers(World& world, Camera& cam, RenderDevice& d, SDL
         return a.seq < b.seq;
     });
     RenderContext ctx(d, *this, &cam, view, ppu, w, h);
+    ctx.TrackTouched(touched);
     for (const Item& it : items_)
         it.renderer->Draw(ctx);
     drawn_ += static_cast<int>(items_.size());

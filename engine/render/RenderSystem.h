@@ -73,6 +73,9 @@ class RenderSystem : public System {
     // Temporary render textures for camera effects.
     RenderTexture* GetTemporary(int width, int height);
     void ReleaseTemporary(RenderTexture* t);
+    // The in-memory picture (and the software device drawing into it) of cameras whose effect
+    // wants a CPU-side source; re-made when the size changes. It holds the last such picture.
+    RenderTexture& CpuCanvas(int width, int height);
     // A CPU-side temporary (see RenderTexture); its pixels are undefined until drawn.
     RenderTexture* GetTemporaryCpu(int width, int height);
     // The screen as a render texture (only ever a destination).
@@ -93,11 +96,10 @@ class RenderSystem : public System {
     void ReadSettings(World& world);
     void DrawCameras(World& world);
     void DrawCamera(World& world, Camera& camera);
+    // `clear` false leaves the target as it is; `touched`, when set, receives the pixel box the
+    // renderers drew in.
     void DrawRenderers(World& world, Camera& camera, RenderDevice& device, SDL_Texture* target, int width,
-                       int height);
-    // The in-memory picture (and the software device drawing into it) of cameras whose effect
-    // wants a CPU-side source; re-made when the size changes.
-    RenderTexture& CpuCanvas(int width, int height);
+                       int height, bool clear = true, PixelBox* touched = nullptr);
 
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;

@@ -41,6 +41,13 @@ Image& RenderTexture::cpuPixels() {
     return cpu_;
 }
 
+PixelBox RenderTexture::liveBox() const {
+    const PixelBox all{0, 0, width, height};
+    if (!hasLive_) return all;
+    return {std::max(live_.x0, 0), std::max(live_.y0, 0), std::min(live_.x1, width),
+            std::min(live_.y1, height)};
+}
+
 SDL_Texture* RenderTexture::Upload(RenderDevice& device) {
     const Image& src = cpuPixels();
     if (src.empty()) return nullptr;

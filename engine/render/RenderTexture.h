@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DataAsset.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -46,12 +47,21 @@ class RenderTexture : public DataAsset {
     Image& cpuPixels();
     // A device texture holding the CPU-side picture (straight alpha), for blits onto the device.
     SDL_Texture* Upload(RenderDevice& device);
+    // The part of a CPU-side picture that may hold anything but transparent black (all of it
+    // unless the drawing said otherwise); filters may skip the rest.
+    PixelBox liveBox() const;
+    void SetLiveBox(const PixelBox& box) {
+        live_ = box;
+        hasLive_ = true;
+    }
 
   private:
     GpuTexture gpu_;
     bool cpuSide_ = false;
     Image cpu_;
     Image straight_;
+    PixelBox live_;
+    bool hasLive_ = false;
 };
 using RenderTextureRef = std::shared_ptr<RenderTexture>;
 

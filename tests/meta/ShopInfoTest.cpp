@@ -17,6 +17,7 @@
 #include "src/meta/ShopInfo.h"
 #include "tests/storage/TempDir.h"
 #include "tests/support/ColorNear.h"
+#include "tests/support/ShippedWorld.h"
 
 using BoltfallGame::ShopInfo;
 using Zandor::OfflineData;
@@ -189,37 +190,28 @@ namespace {
 // The picture of the looks: every head in three states, every block painted with its own look,
 // and the shared block material (what the levels wear) left as it was.
 TEST(ShopShowcaseTest, ShowsEveryHeadThriceAndEveryBlockLook) {
-    TempDir dir;
-    engine::Log::SetEcho(false);
-    engine::Paths::SetPersistentDataPath(dir.path().string());
-    {
-        engine::World::Options o;
-        o.assetsDir = BOLTFALL_ASSETS_DIR;
-        engine::World world(o);
-        engine::LogCapture log;
-        ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/ShopShowcase"), nullptr) << log.Text();
-        world.Step(1);
-        auto shop = world.assets().Load<ShopInfo>("Shop/ShopInfo");
-        ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(world.FindObjectsOfType<BoltfallGame::PinHead>().size(), 3 * shop->ShopPinList.size());
-        const engine::Color shared = shop->blockMaterial[0]->GetColor("_Color");
-        std::vector<engine::Color> fills;
-        for (engine::ShapeRenderer* r : world.FindObjectsOfType<engine::ShapeRenderer>())
-            if (r->gameObject().name() == "Block") {
-                engine::Color tint;
-                fills.push_back(r->EffectiveStyle(tint).fillColor);
-            }
-        ASSERT_EQ(fills.size(), shop->ShopBlockList.size());
-        for (const auto& look : shop->ShopBlockList)
-            EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const engine::Color& c) {
-                return engine::test::ColorsNear(c, look.mainColor, 1e-4f);
-            })) << look.name;
-        EXPECT_TRUE(engine::test::ColorsNear(shop->blockMaterial[0]->GetColor("_Color"), shared, 0));
-        EXPECT_EQ(log.Errors(), 0) << log.Text();
-    }
-    engine::Preferences::CloseDefault();
-    engine::Paths::SetPersistentDataPath("");
-    engine::Log::SetEcho(true);
+    engine::test::ShippedWorld shipped;
+    engine::World& world = shipped.world();
+    engine::LogCapture log;
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/ShopShowcase"), nullptr) << log.Text();
+    world.Step(1);
+    auto shop = world.assets().Load<ShopInfo>("Shop/ShopInfo");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(world.FindObjectsOfType<BoltfallGame::PinHead>().size(), 3 * shop->ShopPinList.size());
+    const engine::Color shared = shop->blockMaterial[0]->GetColor("_Color");
+    std::vector<engine::Color> fills;
+    for (engine::ShapeRenderer* r : world.FindObjectsOfType<engine::ShapeRenderer>())
+        if (r->gameObject().name() == "Block") {
+            engine::Color tint;
+            fills.push_back(r->EffectiveStyle(tint).fillColor);
+        }
+    ASSERT_EQ(fills.size(), shop->ShopBlockList.size());
+    for (const auto& look : shop->ShopBlockList)
+        EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const engine::Color& c) {
+            return engine::test::ColorsNear(c, look.mainColor, 1e-4f);
+        })) << look.name;
+    EXPECT_TRUE(engine::test::ColorsNear(shop->blockMaterial[0]->GetColor("_Color"), shared, 0));
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace

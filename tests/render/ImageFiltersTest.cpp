@@ -58,6 +58,42 @@ TEST(FourTapFilterTest, BlurKeepsAUniformPictureAndItsEdgesExactly) {
     }
 }
 
+TEST(FourTapFilterTest, ALiveBoxGivesTheSamePictureAsReadingEverything) {
+    // A blob in an otherwise transparent picture; the box says where it is (or more).
+    Image src(32, 24);
+    for (int y = 9; y < 15; ++y)
+        for (int x = 12; x < 21; ++x)
+            src.At(x, y) = Argb(255, 30, 140, 250);
+    struct Case {
+        const char* name;
+        PixelBox box;
+        int width, height;
+        float offset;
+    };
+    const Case cases[] = {{"tight, down-sample", {12, 9, 21, 15}, 8, 6, 1.f},
+                          {"tight, blur", {12, 9, 21, 15}, 32, 24, 1.7f},
+                          {"loose, blur", {4, 2, 30, 20}, 32, 24, 0.5f},
+                          {"tight, odd scale", {12, 9, 21, 15}, 11, 7, 1.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image full(c.width, c.height), boxed(c.width, c.height, 0xdeadbeefu);
+        std::vector<std::uint32_t> scratch;
+        FourTapFilter(PixelView::Of(src), full, c.offset, scratch);
+        const PixelBox out = FourTapFilter(PixelView::Of(src), boxed, c.offset, scratch, &c.box);
+        EXPECT_EQ(full.pixels, boxed.pixels);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (x < out.x0 || x >= out.x1 || y < out.y0 || y >= out.y1) {
+                    ASSERT_EQ(full.At(x, y), 0u);
+                }
+    }
+    Image none(8, 6, 0xdeadbeefu);
+    std::vector<std::uint32_t> scratch;
+    const PixelBox empty{0, 0, 0, 0};
+    FourTapFilter(PixelView::Of(src), none, 1.f, scratch, &empty);
+    EXPECT_EQ(none.pixels, std::vector<std::uint32_t>(48, 0u));
+}
+
 TEST(FourTapFilterTest, BlurredEdgeKeepsItsColour) {
     // Opaque red beside transparent black: premultiplied averaging fades the alpha only, so the
     // colour of a half-covered pixel is still red once the coverage is taken out.
@@ -189,6 +225,18 @@ TEST_F(RenderFixture, EffectWithACpuSourceCutsTheCameraPictureOutOverTheScreen) 
     EXPECT_TRUE(Near(PixelAt(-1.2f, 0), Color(0.1f, 0.5f, 1, 1), 0.04f)) << "the two drops are one body";
     EXPECT_TRUE(Near(PixelAt(3, 3), fx->background)) << "clear where there is no liquid";
     EXPECT_TRUE(Near(PixelAt(-1.2f, 1.6f), fx->background)) << "the blurred halo is cut off";
+}
+
+TEST_F(RenderFixture, AMovedDropLeavesNothingBehindInTheCpuPicture) {
+    // Only what was drawn is cleared the next frame: the old place must be clear all the same.
+    camera_->backgroundColor = Color(0, 0, 0, 0);
+    ShapeRenderer* drop = Shape({-2, 0, 0}, ShapeKind::Circle, {3, 3}, Color(0.1f, 0.5f, 1, 1));
+    auto* fx = camera_->gameObject().AddComponent<CpuCutOutEffect>();
+    fx->material.SetFloat("_Cutoff", 0.5f);
+    EXPECT_TRUE(Near(PixelAt(-2, 0), Color(0.1f, 0.5f, 1, 1), 0.04f));
+    drop->transform().SetPosition({2.5f, 1, 0});
+    EXPECT_TRUE(Near(PixelAt(-2, 0), fx->background));
+    EXPECT_TRUE(Near(PixelAt(2.5f, 1), Color(0.1f, 0.5f, 1, 1), 0.04f));
 }
 
 TEST(GraphicsTest, EffectProgramsAreKnownByName) {

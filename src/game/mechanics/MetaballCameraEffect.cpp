@@ -24,6 +24,7 @@ int MetaballCameraEffect::MaxRtSizeFor(int systemMemoryMb) {
 
 void MetaballCameraEffect::OnCreate() {
     CameraEffect::OnCreate();
+    if (auto* camera = GetComponent<engine::Camera>()) savedClearFlags_ = camera->clearFlags;
     if (!bgCamera) return;
     saveTargetTexture = bgCamera->targetTexture;
     if (saveTargetTexture) {
@@ -41,6 +42,12 @@ void MetaballCameraEffect::OnCreate() {
     bgCamera->targetTexture = bgTargetTexture;
 }
 
+void MetaballCameraEffect::OnEnable() {
+    CameraEffect::OnEnable();
+    if (bgCamera && bgTargetTexture) bgCamera->targetTexture = bgTargetTexture;
+    if (auto* camera = GetComponent<engine::Camera>()) camera->clearFlags = savedClearFlags_;
+}
+
 void MetaballCameraEffect::OnStart() {
     CameraEffect::OnStart();
     const bool blurOk = !blurShader.empty() && engine::Graphics::IsShaderSupported(BlurMaterial().shader);
@@ -49,12 +56,15 @@ void MetaballCameraEffect::OnStart() {
     Zandor::Logger::Error(blurOk ? "the cut-out material is missing or its program is not supported here"
                                  : "the blur program is missing or not supported here",
                           kTag, &gameObject());
-    FallBackToPlainDrops();
     SetEnabled(false);
 }
 
 void MetaballCameraEffect::OnDisable() {
     m_Material.reset();
+    // While the effect is off the level still shows: the background on the screen again, and the
+    // drops drawn over it as they are (the drop camera must not clear the background away).
+    if (bgCamera) bgCamera->targetTexture = saveTargetTexture;
+    if (auto* camera = GetComponent<engine::Camera>()) camera->clearFlags = engine::CameraClear::Nothing;
     CameraEffect::OnDisable();
 }
 
@@ -72,16 +82,6 @@ engine::Material& MetaballCameraEffect::BlurMaterial() {
         m_Material->name = "Metaball blur";
     }
     return *m_Material;
-}
-
-void MetaballCameraEffect::FallBackToPlainDrops() {
-    if (bgCamera && bgTargetTexture && bgTargetTexture != saveTargetTexture) {
-        bgCamera->targetTexture = saveTargetTexture;
-        bgTargetTexture->Release();
-        bgTargetTexture.reset();
-    }
-    // Drawing to the screen after the background, the drop camera must not clear it away.
-    if (auto* camera = GetComponent<engine::Camera>()) camera->clearFlags = engine::CameraClear::Nothing;
 }
 
 void MetaballCameraEffect::OnRenderImage(engine::Graphics& g, engine::RenderTexture& source,

@@ -19,8 +19,9 @@ namespace BoltfallGame::Water2D {
 // so a renderer on a graphics card never reads pixels back.
 //
 // States: created (background texture made and given to bgCamera) -> first frame (disabled when
-// a program is missing: the drops then show as drawn, over the background) -> rendering each frame
-// -> destroyed (bgCamera gets its own target back).
+// a program is missing) -> rendering each frame. Whenever it is disabled, bgCamera draws on its own
+// target again and the drops show as drawn, over the background; enabled again, it takes the
+// background texture back. Destroyed: bgCamera keeps its own target.
 class MetaballCameraEffect : public engine::CameraEffect {
   public:
     int iterations = 3;
@@ -42,6 +43,8 @@ class MetaballCameraEffect : public engine::CameraEffect {
     void OnRenderImage(engine::Graphics& graphics, engine::RenderTexture& source,
                        engine::RenderTexture& destination) override;
     bool WantsCpuSource() const override { return true; }
+    // The background copy fills the destination before the liquid goes on.
+    bool CoversDestination() const override { return bgTargetTexture != nullptr; }
 
     const engine::RenderTextureRef& GetBgTargetTexture() const { return bgTargetTexture; }
     int GetMaxRtSize() const { return MAX_RT_SIZE; }
@@ -50,6 +53,7 @@ class MetaballCameraEffect : public engine::CameraEffect {
 
   protected:
     void OnCreate() override;
+    void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -57,9 +61,6 @@ class MetaballCameraEffect : public engine::CameraEffect {
   private:
     // The blur material, made from `blurShader` on first use and never saved with the scene.
     engine::Material& BlurMaterial();
-    // What the level shows when the effect cannot run: the background on the screen again and the
-    // drops drawn over it as they are.
-    void FallBackToPlainDrops();
 
     engine::MaterialRef m_Material;
     engine::RenderTextureRef bgTargetTexture;
@@ -68,6 +69,7 @@ class MetaballCameraEffect : public engine::CameraEffect {
     engine::RenderTexture* buffer = nullptr;
     engine::RenderTexture* buffer2 = nullptr;
     engine::RenderTexture* buffer3 = nullptr;  // kept for the layout; never read
+    engine::CameraClear savedClearFlags_ = engine::CameraClear::SolidColor;
 };
 
 }  // namespace BoltfallGame::Water2D

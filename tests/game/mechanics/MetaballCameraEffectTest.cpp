@@ -77,13 +77,18 @@ TEST(MetaballCameraEffectTest, WaterMergesIntoOneOpaqueBodyOverTheBackground) {
     EXPECT_GT(pic.At({0, 1.5f, 0}).g, 0.7f);
 }
 
-TEST(MetaballCameraEffectTest, DestructionGivesTheBackgroundCameraItsOwnTargetBack) {
+TEST(MetaballCameraEffectTest, DisablingOrDestroyingGivesTheBackgroundCameraItsOwnTargetBack) {
     LiquidLevel level("Scenes/Liquids/Water");
     auto* effect = level.world.FindObjectOfType<MetaballCameraEffect>();
     ASSERT_NE(effect, nullptr);
     engine::Camera* bg = effect->bgCamera.Get();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->targetTexture, effect->GetBgTargetTexture());
+    effect->SetEnabled(false);
+    EXPECT_EQ(bg->targetTexture, nullptr);
+    effect->SetEnabled(true);
+    EXPECT_EQ(bg->targetTexture, effect->GetBgTargetTexture());
+    EXPECT_EQ(engine::Camera::main()->clearFlags, engine::CameraClear::SolidColor);
     level.world.Destroy(effect);
     level.Run(1);
     EXPECT_EQ(bg->targetTexture, nullptr);

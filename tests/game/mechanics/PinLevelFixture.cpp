@@ -9,8 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Haptics.h"
-#include "engine/storage/Paths.h"
-#include "engine/storage/Preferences.h"
 
 namespace pintest {
 
@@ -49,11 +47,10 @@ void AddSoundSystem(engine::World& world) {
 }  // namespace
 
 void PinLevel::Load(const char* scene) {
-    engine::Log::SetEcho(false);
-    engine::Paths::SetPersistentDataPath(dir.path().string());
-    engine::World::Options o;
-    o.assetsDir = BOLTFALL_ASSETS_DIR;
-    world = std::make_unique<engine::World>(o);
+    shipped.reset();
+    lastVoice = 0;
+    shipped = std::make_unique<engine::test::ShippedWorld>();
+    world = &shipped->world();
     // Installed before the level loads, as the program does at start-up.
     input = &world->GetOrAddSystem<engine::InputSystem>();
     engine::Haptics::Install(*world).SetDevice(std::make_unique<RecordingRumble>(rumbles));
@@ -67,10 +64,8 @@ void PinLevel::Load(const char* scene) {
 }
 
 void PinLevel::TearDown() {
-    world.reset();
-    engine::Preferences::CloseDefault();
-    engine::Paths::SetPersistentDataPath("");
-    engine::Log::SetEcho(true);
+    world = nullptr;
+    shipped.reset();
 }
 
 BoltfallGame::Pin* PinLevel::P(const std::string& name) {

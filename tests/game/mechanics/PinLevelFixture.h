@@ -17,8 +17,8 @@
 #include "src/core/SoundSystem.h"
 #include "src/game/framework/Game.h"
 #include "src/game/mechanics/Pin.h"
-#include "tests/storage/TempDir.h"
 #include "tests/support/ColorNear.h"
+#include "tests/support/ShippedWorld.h"
 
 #define EXPECT_COLOR_NEAR(got, want) EXPECT_TRUE(engine::test::ColorsNear((got), (want), 1e-3f))
 
@@ -26,7 +26,8 @@ namespace pintest {
 
 class PinLevel : public ::testing::Test {
   protected:
-    // Loads the scene and begins its run; the preference store lives in a fresh folder.
+    // Loads the scene into a new world and begins its run; the preference store lives in a fresh
+    // folder.
     void Load(const char* scene);
     void TearDown() override;
 
@@ -48,8 +49,8 @@ class PinLevel : public ::testing::Test {
     int Count(const char* sound) const;
     int Count(Zandor::UIFeedbackType kind) const;
 
-    TempDir dir;
-    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::test::ShippedWorld> shipped;
+    engine::World* world = nullptr;
     engine::LogCapture log;
     engine::InputSystem* input = nullptr;
     engine::Camera* camera = nullptr;

@@ -5,12 +5,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/storage/Paths.h"
-#include "engine/storage/Preferences.h"
 #include "src/core/OfflineData.h"
 #include "src/game/mechanics/MirrorPin.h"
 #include "tests/game/mechanics/PinLevelFixture.h"
 #include "tests/support/ColorNear.h"
+#include "tests/support/ShippedWorld.h"
 
 using BoltfallGame::Pin;
 using STATE = BoltfallGame::Pin::STATE;
@@ -213,27 +212,17 @@ namespace {
 // The shipped preview: the host begins the level and its scripted strokes go through pointer
 // input, so the picture of the README shows what a player would see.
 TEST(PinDemoPreview, ScriptedStrokesPullTheGateThenTheBoltAndTheGemsDrop) {
-    TempDir dir;
-    engine::Log::SetEcho(false);
-    engine::Paths::SetPersistentDataPath(dir.path().string());
-    {
-        engine::World::Options o;
-        o.assetsDir = BOLTFALL_ASSETS_DIR;
-        engine::World world(o);
-        engine::LogCapture log;
-        ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/PinDemoPreview"), nullptr) << log.Text();
-        world.Step(150);
-        auto pin = [&](const char* name) { return world.FindObject(name)->GetComponent<Pin>(); };
-        EXPECT_EQ(pin("Gate")->GetState(), STATE::DONE);
-        EXPECT_EQ(pin("Bolt")->GetState(), STATE::DONE);
-        EXPECT_EQ(pin("Lift")->GetState(), STATE::ACTIVE) << "the elevator is out and turned round";
-        EXPECT_LT(world.FindObject("Emerald")->transform().position().y, -1)
-            << "dropped into the chamber below";
-        EXPECT_EQ(log.Errors(), 0) << log.Text();
-    }
-    engine::Preferences::CloseDefault();
-    engine::Paths::SetPersistentDataPath("");
-    engine::Log::SetEcho(true);
+    engine::test::ShippedWorld shipped;
+    engine::World& world = shipped.world();
+    engine::LogCapture log;
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/PinDemoPreview"), nullptr) << log.Text();
+    world.Step(150);
+    auto pin = [&](const char* name) { return world.FindObject(name)->GetComponent<Pin>(); };
+    EXPECT_EQ(pin("Gate")->GetState(), STATE::DONE);
+    EXPECT_EQ(pin("Bolt")->GetState(), STATE::DONE);
+    EXPECT_EQ(pin("Lift")->GetState(), STATE::ACTIVE) << "the elevator is out and turned round";
+    EXPECT_LT(world.FindObject("Emerald")->transform().position().y, -1) << "dropped into the chamber below";
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace
