@@ -5,7 +5,7 @@
       --screenshot docs/images/level_framework.png"""
 import json
 
-from scenekit import obj, shape
+from scenekit import obj, shape, sky
 
 # Layers of assets/ProjectSettings.json the pointer hit test considers: the pins and the input surface.
 PIN_BODY, INPUT_SURFACE = 8, 15
@@ -27,12 +27,7 @@ objects = [
     obj("Main Camera", [0, 0, -10],
         [{"type": "Camera", "orthographicSize": 8, "backgroundColor": "#9ed8ec", "eventMask": EVENT_MASK}],
         tag="MainCamera"),
-    obj("Sky", [0, 0, 8], [shape("Rectangle", [9.2, 16.2], "#ffe9c9", grad="#86cfee", order=-100)]),
-    obj("Sun Glow", [-2.9, 6.6, 7], [shape("Circle", [3.4, 3.4], "#fff6c470", soft=1.0, order=-95)]),
-    obj("Sun", [-2.9, 6.6, 7], [shape("Circle", [1.4, 1.4], "#fff2a8", grad="#ffd36b", angle=-90, order=-94)]),
-    obj("Cloud", [2.3, 7.0, 7], children=[
-        obj("Puff %d" % i, [x, y], [shape("Circle", [s, s], "#ffffff", soft=0.04, order=-90)])
-        for i, (x, y, s) in enumerate([(-0.8, -0.1, 1.1), (0, 0.15, 1.5), (0.8, -0.1, 1.1)])]),
+    *sky(),
     # The chamber: a back panel, walls, a ceiling beam with the hook, and a grassy floor.
     obj("Back Panel", [0, -0.6, 6], [shape("RoundedRectangle", [8.4, 11.4], "#f7e7cf", grad="#f1d8b8",
                                            outline="#d9b98f", ow=0.06, radius=0.5, order=-60)]),

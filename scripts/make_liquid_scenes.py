@@ -7,7 +7,7 @@
   done"""
 import json
 
-from scenekit import obj, shape
+from scenekit import obj, shape, sky
 
 # Layers of assets/ProjectSettings.json.
 LIQUID, PIN_BODY, INPUT_SURFACE = 3, 8, 15
@@ -83,13 +83,7 @@ def dead_zone(name, pos, size):
 
 
 def scenery():
-    return [
-        obj("Sky", [0, 0, 8], [shape("Rectangle", [9.2, 16.2], "#ffe9c9", grad="#86cfee", order=-100)]),
-        obj("Sun Glow", [-2.9, 6.6, 7], [shape("Circle", [3.4, 3.4], "#fff6c470", soft=1.0, order=-95)]),
-        obj("Sun", [-2.9, 6.6, 7], [shape("Circle", [1.4, 1.4], "#fff2a8", grad="#ffd36b", angle=-90, order=-94)]),
-        obj("Cloud", [2.3, 7.0, 7], children=[
-            obj("Puff %d" % i, [x, y], [shape("Circle", [s, s], "#ffffff", soft=0.04, order=-90)])
-            for i, (x, y, s) in enumerate([(-0.8, -0.1, 1.1), (0, 0.15, 1.5), (0.8, -0.1, 1.1)])]),
+    return sky() + [
         obj("Hills", [0, -6.6, 7], [shape("RoundedRectangle", [10, 4.4], "#8fd16a", grad="#5fae4a", angle=-90,
                                           radius=1.2, order=-80)]),
     ]

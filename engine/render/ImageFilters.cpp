@@ -275,17 +275,9 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
     const Axis ay = UpscaleAxis(cov.height, canvas.height);
     // Most of the picture is empty: the largest coverage of each 2 x 2 cell of texels bounds every
     // pixel interpolated from it, so cells (and whole cell rows) below the threshold are skipped.
-    // Coverage from which on the surface is opaque and free of rim (both tables are monotonic).
-    int solid = 256;
-    for (int a = 255; a >= lowest && alpha[a] == 255 && rim[a] == 0; --a)
-        solid = a;
-    // Inside the body (a cell whose least corner is solid) only the colour varies: it is taken
-    // from the texels' own colours, un-premultiplied and tinted once per texel.
-    thread_local Image colours;
-    if (colours.width != cov.width || colours.height != cov.height) colours = Image(cov.width, cov.height);
-    for (std::size_t k = 0; k < cov.pixels.size(); ++k) {
-        const std::uint32_t p = cov.pixels[k], a = p >> 24;
-        if (static_cast<int>(a) < solid) continue;
+    // The blurred colour of a premultiplied pixel without its coverage, tinted (0x00RRGGBB).
+    auto surfaceColour = [&](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
         std::uint32_t r = std::min(255u, (((p >> 16) & 255u) * inverse[a]) >> 16);
         std::uint32_t g = std::min(255u, (((p >> 8) & 255u) * inverse[a]) >> 16);
         std::uint32_t b = std::min(255u, ((p & 255u) * inverse[a]) >> 16);
@@ -294,8 +286,18 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
             g = g * tg / 255u;
             b = b * tb / 255u;
         }
-        colours.pixels[k] = (r << 16) | (g << 8) | b;
-    }
+        return (r << 16) | (g << 8) | b;
+    };
+    // Coverage from which on the surface is opaque and free of rim (both tables are monotonic).
+    int solid = 256;
+    for (int a = 255; a >= lowest && alpha[a] == 255 && rim[a] == 0; --a)
+        solid = a;
+    // Inside the body (a cell whose least corner is solid) only the colour varies: it is taken
+    // from the texels' own colours, un-premultiplied and tinted once per texel.
+    thread_local Image colours;
+    if (colours.width != cov.width || colours.height != cov.height) colours = Image(cov.width, cov.height);
+    for (std::size_t k = 0; k < cov.pixels.size(); ++k)
+        if (static_cast<int>(cov.pixels[k] >> 24) >= solid) colours.pixels[k] = surfaceColour(cov.pixels[k]);
     thread_local std::vector<std::uint8_t> cellMax, cellMin, rowMax;
     cellMax.assign(static_cast<std::size_t>(cov.width) * cov.height, 0);
     cellMin.assign(static_cast<std::size_t>(cov.width) * cov.height, 0);
@@ -363,15 +365,8 @@ int CutOut(const Image& cov, const PixelCanvas& canvas, const CutOutStyle& style
             const std::uint32_t a = p >> 24;
             const std::uint32_t oa = alpha[a];
             if (oa == 0) continue;
-            // The blurred colour without its coverage, then tint and rim.
-            std::uint32_t r = std::min(255u, (((p >> 16) & 255u) * inverse[a]) >> 16);
-            std::uint32_t g = std::min(255u, (((p >> 8) & 255u) * inverse[a]) >> 16);
-            std::uint32_t b = std::min(255u, ((p & 255u) * inverse[a]) >> 16);
-            if (tinted) {
-                r = r * tr / 255u;
-                g = g * tg / 255u;
-                b = b * tb / 255u;
-            }
+            const std::uint32_t c = surfaceColour(p);
+            std::uint32_t r = c >> 16, g = (c >> 8) & 255u, b = c & 255u;
             if (const std::uint32_t k = rim[a]; k > 0) {
                 r = (r * (255 - k) + rr * k) / 255u;
                 g = (g * (255 - k) + rg * k) / 255u;

@@ -123,11 +123,9 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
     }
     // A quarter turn makes a screen-aligned rectangle, which SDL's software renderer takes for a
     // plain (possibly flipped) copy and so draws unturned. A corner moved by a hundredth of a
-    // pixel keeps it a true turn.
+    // pixel keeps it a true turn. Geometry() records the touched pixels.
     Vec2 turned1 = p1;
     if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f) turned1.x += 0.01f;
-    Touch(std::min({p0.x, p1.x, p2.x, p3.x}), std::min({p0.y, p1.y, p2.y, p3.y}),
-          std::max({p0.x, p1.x, p2.x, p3.x}), std::max({p0.y, p1.y, p2.y, p3.y}));
     // uv.y is v at local.y (the rectangle's lower edge in world terms).
     const DrawVertex v[4] = {{p0, color, {uv.x, uv.y}},
                              {turned1, color, {uv.z, uv.y}},
