@@ -37,4 +37,12 @@ inline Quat QuatFromAngleZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1));
 }
 
+// Quadratic ease-out from `from` to `to`: fast start, gentle arrival; t runs from 0 to 1.
+inline float EaseOut(float from, float to, float t) {
+    return from + (to - from) * t * (2 - t);
+}
+inline Vec3 EaseOut(const Vec3& from, const Vec3& to, float t) {
+    return {EaseOut(from.x, to.x, t), EaseOut(from.y, to.y, t), EaseOut(from.z, to.z, t)};
+}
+
 }  // namespace engine

@@ -15,12 +15,6 @@ ENGINE_REGISTER_METHOD(HandTutorialPath, Dismiss);
 ENGINE_REGISTER_METHOD(HandTutorialPath, Resume);
 
 namespace {
-float EaseOut(float from, float to, float t) {
-    return from + (to - from) * t * (2 - t);
-}
-engine::Vec3 EaseOut(const engine::Vec3& from, const engine::Vec3& to, float t) {
-    return {EaseOut(from.x, to.x, t), EaseOut(from.y, to.y, t), EaseOut(from.z, to.z, t)};
-}
 // Coincident path points would make a segment's rate infinite.
 constexpr float kMinSegmentLength = 1e-4f;
 }  // namespace
@@ -139,7 +133,7 @@ engine::Vec3 HandTutorialPath::NextPosition(float dt, const engine::Vec3& p) {
         }
     }
     if (deltaTicker >= 1) deltaTicker -= 1;
-    return EaseOut(startPos, nextPos, segmentTicker);
+    return engine::EaseOut(startPos, nextPos, segmentTicker);
 }
 
 void HandTutorialPath::OnUpdate() {
@@ -151,8 +145,8 @@ void HandTutorialPath::OnUpdate() {
             if (ticker >= FADE_TIMER) break;
             ticker = std::min(ticker + dt, FADE_TIMER);
             const float t = ticker / FADE_TIMER;
-            ApplyAlpha(EaseOut(startAlpha, nextAlpha, t));
-            ApplyScale(EaseOut(startScale, nextScale, t));
+            ApplyAlpha(engine::EaseOut(startAlpha, nextAlpha, t));
+            ApplyScale(engine::EaseOut(startScale, nextScale, t));
             if (ticker >= FADE_TIMER) SetState(nextState);
             break;
         }

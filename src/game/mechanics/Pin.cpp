@@ -28,10 +28,6 @@ void PlaySound(Zandor::ExSoundIDs id) {
     if (Zandor::SoundSystem* sound = Zandor::SoundSystem::Instance()) sound->PlaySFX(id);
 }
 
-float EaseOut(float from, float to, float t) {
-    return from + (to - from) * t * (2 - t);
-}
-
 engine::Vec3 Normalized(const engine::Vec3& v) {
     const float len = glm::length(v);
     return len > 1e-6f ? v / len : engine::Vec3(0);
@@ -167,8 +163,7 @@ void Pin::UpdateGame(float dt) {
     if (state == STATE::RUNNING && (ticker < moveTime || moveTime == 0)) {
         ticker = std::min(ticker + dt, moveTime);
         const float t = moveTime > 0 ? ticker / moveTime : 1.f;
-        MoveBody({EaseOut(currentPos.x, destinationPos.x, t), EaseOut(currentPos.y, destinationPos.y, t),
-                  EaseOut(currentPos.z, destinationPos.z, t)});
+        MoveBody(engine::EaseOut(currentPos, destinationPos, t));
         if (ticker >= moveTime) SetState(IsElevator ? STATE::SWITCH_DIR : STATE::DONE);
     } else if (state == STATE::GO_BACK && ticker < GOBACK_TIMER) {
         ticker += dt;
@@ -177,7 +172,8 @@ void Pin::UpdateGame(float dt) {
             SetState(STATE::ACTIVE);
         }
         const float t = ticker / GOBACK_TIMER;
-        MoveBody({EaseOut(currentPos.x, defaultPos.x, t), EaseOut(currentPos.y, defaultPos.y, t), 0});
+        MoveBody({engine::EaseOut(currentPos.x, defaultPos.x, t),
+                  engine::EaseOut(currentPos.y, defaultPos.y, t), 0});
     }
     UpdateArrowRotation(dt);
 }
