@@ -12,6 +12,7 @@
 #include "src/game/characters/CharacterTemplate.h"
 #include "src/game/characters/EmojiHandler.h"
 #include "src/game/framework/GameItem.h"
+#include "src/game/mechanics/Toilet.h"
 
 namespace BoltfallGame {
 
@@ -69,6 +70,8 @@ class Character : public GameItem {
     static constexpr float SIGHT_DISTANCE = 10.f;
     // Progress along the walking direction at or below which a step counts as blocked.
     static constexpr float BLOCKED_PROGRESS = 0.005f;
+    // An anvil or a rock moving faster than this (units per second) kills whoever it touches.
+    static constexpr float DEADLY_OBSTACLE_SPEED = 2.5f;
 
     engine::Ref<engine::Rigidbody2D> body;
     engine::Ref<engine::Transform> leftPosition;
@@ -176,10 +179,13 @@ class Character : public GameItem {
     bool isOnFire = false, isOnFreeze = false;
     int goUpChecker = 0;
     float nextGravityScale = 1;
+    engine::Ref<Toilet> hitObstacle;  // the toilet flushing this character
     bool isWaitingLose = false;
 
   private:
     void Move(float dt);
+    // A heavy obstacle kills while it moves fast; a free toilet flushes.
+    void HitObstacle(engine::GameObject& obj);
     void CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found);
 };
 
