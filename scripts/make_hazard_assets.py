@@ -450,20 +450,20 @@ def fix_ids(rel):
 
 def showcase():
     """Every item of the sheet in one small level: two floors, the chair on the upper one."""
-    floors = [block("Upper Floor", [-1.0, 0.2], [5.2, 0.4]), block("Lower Floor", [0, -3.0], [8.0, 0.4]),
+    floors = [block("Upper Floor", [-0.8, 0.2], [5.6, 0.4]), block("Lower Floor", [0, -3.0], [8.0, 0.4]),
               block("Left Wall", [-3.8, -0.5], [0.4, 8.0]), block("Right Wall", [3.8, -0.5], [0.4, 8.0]),
               block("Roof", [0, 3.6], [8.0, 0.4])]
     boom = explosion()
-    boom.update(name="Explosion", active=True, position=[1.05, 1.2])
+    boom.update(name="Explosion", active=True, position=[1.75, 1.45])
     boom.pop("id")
     tied = dict(girl(0.0, -0.13, tieState="CHAIR_TIED"), id="tied")
     items = [
         inst("Toilet", "Toilet", [-3.0, 0.85]),
         inst("Chair", "Chair", [-1.7, 1.48], [{"type": "ChairItem", "girl": "tied"}], children=[tied]),
-        inst("Anvil", "Anvil", [-0.2, 0.77]),
-        inst("Bomb", "Bomb", [1.3, 0.74]),
+        inst("Anvil", "Anvil", [-0.55, 0.77]),
+        inst("Bomb", "Bomb", [0.55, 0.74]),
         boom,
-        inst("SpinSaw", "Spin Saw", [2.8, 0.0]),
+        inst("SpinSaw", "Spin Saw", [3.0, 0.45]),
         inst("SpringWall", "Spring Wall", [-3.45, -1.95]),
         inst("RollingRock", "Rolling Rock", [-2.6, -2.3]),
         inst("DoorKey", "Door Key", [-1.6, -2.64]),
@@ -472,8 +472,9 @@ def showcase():
         inst("ExitDoor", "Exit Door", [2.75, -1.8]),
     ]
     doc = level([hero(0.75, -1.985, speed=0)], items, floors=floors, camera=[0, 0.2, -10])
-    doc["objects"][0]["components"][0]["orthographicSize"] = 4.6
-    doc["objects"][0]["position"] = [0, 0.25, -10]
+    # Framed for an 800x720 picture.
+    doc["objects"][0]["components"][0]["orthographicSize"] = 3.75
+    doc["objects"][0]["position"] = [0, 0.3, -10]
     save("Scenes/Tests/Hazards/Showcase", doc)
 
 
