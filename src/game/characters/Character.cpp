@@ -363,6 +363,37 @@ void Character::OnTriggerEnter2D(engine::Collider2D& other) {
     }
 }
 
+// ---- fire and freeze -------------------------------------------------------------------------------
+
+void Character::TriggerOnFire() {
+    if (isOnFire) return;
+    isOnFire = true;
+    if (_characterTemplate) _characterTemplate->SetFace(CharacterTemplate::FaceID::FIRE);
+    StartRoutine(Burn());
+}
+
+engine::Routine Character::Burn() {
+    // The flailing is only shown: the state stays what it was until the death.
+    Trigger("panic");
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+}
+
+void Character::TriggerOnFreeze() {
+    if (isOnFreeze) return;
+    isOnFreeze = true;
+    StartRoutine(Freeze());
+}
+
+engine::Routine Character::Freeze() {
+    SetState(STATE::FREEZE);
+    co_await engine::WaitSeconds(0.3f);
+    if (animator) animator->speed = 0;
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+    if (animator) animator->speed = 1;
+}
+
 // ---- tied characters and teleporting -------------------------------------------------------------
 
 void Character::TriggerUnTie(const engine::Vec2& velocity) {

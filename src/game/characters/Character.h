@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -148,6 +149,12 @@ class Character : public GameItem {
     virtual bool TriggerPinAction() { return false; }
     virtual void SetState(STATE s);
 
+    // Deaths by the fire and freeze guns: each runs once per character and ends in TriggerDead.
+    void TriggerOnFire();
+    void TriggerOnFreeze();
+    bool IsOnFire() const { return isOnFire; }
+    bool IsOnFreeze() const { return isOnFreeze; }
+
     void TriggerUnTieFromChair();
     void TriggerUnTie(const engine::Vec2& velocity);
     void TransportTo(const engine::Vec3& newPos);
@@ -180,6 +187,8 @@ class Character : public GameItem {
 
   private:
     void Move(float dt);
+    engine::Routine Burn();
+    engine::Routine Freeze();
     void CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found);
 };
 
