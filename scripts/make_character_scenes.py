@@ -95,3 +95,9 @@ sc=opp_level(figs,props,floors=[row(2.6),row(-0.9),row(-4.4)])
 sc["objects"][0]["components"][0]["orthographicSize"]=6.2
 sc["objects"][0]["position"]=[0,-0.9,-10]
 save("OpponentsShowcase", sc)
+# Opponents without an animation controller are never locked in their attack.
+save("UnanimatedBully", opp_level([opp("BullyGuy",-2.5,animator=None),hero(2.0,LANDS,speed=0)]))
+save("UnanimatedSolider", opp_level([opp("Solider",-2.5,animator=None),hero(2.0,LANDS,speed=0)]))
+# Grabbers without arms to hold the girl: the catch fails.
+save("BullyWithoutArms", opp_level([opp("BullyGuy",-2.5,dummyParents=None),girl(2.0,LANDS)]))
+save("PrisonerWithoutArms", opp_level([opp("Prisoner",-2.5,dummyParents=None),girl(2.0,LANDS)]))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
 #include "src/game/characters/BadBoySpawner.h"
@@ -227,6 +228,68 @@ TEST(OpponentTest, ASpawnerPlacesItsOpponentWalkingAtItsSpeed) {
     const float x = spawned->transform().position().x;
     level.Run(kOneSecond / 2);
     EXPECT_NEAR(spawned->transform().position().x, x + 0.75f, 0.1f);
+}
+
+TEST(OpponentTest, WithoutAnAnimationControllerTheAttackIsNotLockedAndEndsOnItsTimer) {
+    struct Case {
+        const char* scene;
+        const char* opponent;
+        STATE after;  // the hero is alive: the booger thrower idles on, the soldier celebrates anyway
+    };
+    for (const Case& c : {Case{"Scenes/Tests/Characters/UnanimatedBully", "BullyGuy", STATE::IDLE},
+                          Case{"Scenes/Tests/Characters/UnanimatedSolider", "Solider", STATE::WIN}}) {
+        SCOPED_TRACE(c.scene);
+        CharacterLevel level(c.scene);
+        Opponent* opponent = FindOpponent(level, c.opponent);
+        Character* hero = level.Find("Hero");
+        ASSERT_TRUE(opponent && hero);
+        ASSERT_TRUE(level.RunUntil([&] { return opponent->GetState() == STATE::ATTACK; }));
+        EXPECT_FALSE(opponent->IsWaitingLose());
+        ASSERT_TRUE(level.RunUntil([&] { return opponent->GetState() != STATE::ATTACK; }));
+        EXPECT_EQ(opponent->GetState(), c.after);
+        EXPECT_FALSE(hero->IsDead()) << "no clip threw or punched";
+    }
+}
+
+TEST(OpponentTest, AFailedCatchIsLoggedAndOnlyTheGuardedGrabbersLoseAtOnce) {
+    struct Case {
+        const char* scene;
+        bool losesAtOnce;  // the prisoner's failure only stops the catch; its grab timer still loses
+    };
+    for (const Case& c : {Case{"Scenes/Tests/Characters/BullyWithoutArms", true},
+                          Case{"Scenes/Tests/Characters/PrisonerWithoutArms", false}}) {
+        SCOPED_TRACE(c.scene);
+        CharacterLevel level(c.scene);
+        Character* girl = level.Find("Girl");
+        ASSERT_NE(girl, nullptr);
+        engine::LogCapture log;
+        ASSERT_TRUE(level.RunUntil([&] { return log.Contains("cannot catch 'Girl'"); }));
+        EXPECT_EQ(log.Errors(), 1) << log.Text();
+        EXPECT_EQ(log.Contains("[Zandor]"), c.losesAtOnce) << log.Text();
+        EXPECT_NE(girl->GetState(), STATE::DETECTED);
+        EXPECT_EQ(level.Lost(), c.losesAtOnce);
+        EXPECT_TRUE(level.RunUntil([&] { return level.Lost(); }));
+    }
+}
+
+TEST(OpponentTest, AFigureTakenFromItsPoolAgainShowsDissolvesAndReportsAgain) {
+    CharacterLevel level("Scenes/Tests/Characters/OpponentInLava");
+    level.game->InitializeDuckPool();
+    BoltfallGame::SubChar* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        level.game->SpawnDuckAt({1.5f, -1.985f, 0}, engine::QuatFromAngleZ(0), false);
+        auto* duck = level.world.FindObjectOfType<BoltfallGame::SubChar>();
+        ASSERT_NE(duck, nullptr);
+        if (!first) first = duck;
+        EXPECT_EQ(duck, first) << "the pool's one figure";
+        EXPECT_EQ(duck->GetState(), BoltfallGame::SubChar::STATE::DISPLAY);
+        EXPECT_LE(duck->meshRenderer->DissolveAmount(), 0.f) << "whole again";
+        ASSERT_TRUE(level.RunUntil([&] { return !duck->gameObject().activeSelf(); }));
+        EXPECT_EQ(duck->GetState(), BoltfallGame::SubChar::STATE::DISABLE);
+        EXPECT_FLOAT_EQ(duck->meshRenderer->DissolveAmount(), 1.f);
+        EXPECT_FALSE(level.game->HasEnd()) << "an opponent's figure loses nothing";
+    }
 }
 
 }  // namespace
