@@ -35,6 +35,20 @@ def faces():
     return [face("FaceNormal",smile,cheeks=True),face("FaceHappy",happy,active=False,cheeks=True),
             face("FaceSad",sad,sadb,active=False),face("FaceAngry",angry,angb,active=False),
             face("FaceFire",fire,active=False)]
+# Every character's root: its body, the trigger other figures touch, the feet that stand on the
+# ground (and, once dead, the flat dead collider), the sight origins and the hit-effect point.
+def character_root(name,comp,display):
+    return {"name":name,"layer":"Character",
+      "components":[{"type":"Rigidbody2D","id":"rb","fixedRotation":True},
+                    {"type":"BoxCollider2D","size":[0.7,1.6],"isTrigger":True},comp],
+      "children":[
+        {"name":"Feet","layer":"Ghost","position":[0,0],"components":[
+            {"type":"BoxCollider2D","id":"groundCol","size":[0.46,1.6],"friction":0},
+            {"type":"BoxCollider2D","id":"deadCol","size":[1.2,0.3],"offset":[0,-0.65],"friction":0.8,"enabled":False}]},
+        {"name":"SightLeft","id":"sightL","position":[-0.5,0.3]},
+        {"name":"SightRight","id":"sightR","position":[0.5,0.3]},
+        {"name":"DeadFX","id":"fx","position":[0,0.5]},
+        display]}
 def figure(kind):
     girl = kind=="girl"
     skin="#ffd3ac"; skin2="#f3b98d"
@@ -83,18 +97,7 @@ def figure(kind):
           "animator":"anim","deadFXPoint":"fx","groundCheckCol":"groundCol","deadCol":"deadCol",
           "display":"display","speed":0 if girl else 1}
     if not girl: comp["boogerDummy"]="booger"
-    root={"name":"Girl" if girl else "Hero","layer":"Character",
-      "components":[{"type":"Rigidbody2D","id":"rb","fixedRotation":True},
-                    {"type":"BoxCollider2D","size":[0.7,1.6],"isTrigger":True},comp],
-      "children":[
-        {"name":"Feet","layer":"Ghost","position":[0,0],"components":[
-            {"type":"BoxCollider2D","id":"groundCol","size":[0.46,1.6],"friction":0},
-            {"type":"BoxCollider2D","id":"deadCol","size":[1.2,0.3],"offset":[0,-0.65],"friction":0.8,"enabled":False}]},
-        {"name":"SightLeft","id":"sightL","position":[-0.5,0.3]},
-        {"name":"SightRight","id":"sightR","position":[0.5,0.3]},
-        {"name":"DeadFX","id":"fx","position":[0,0.5]},
-        display]}
-    return root
+    return character_root("Girl" if girl else "Hero",comp,display)
 os.makedirs(A+'/Templates/Characters',exist_ok=True)
 for k,n in (("hero","Hero"),("girl","Girl")):
     json.dump(figure(k),open(f'{A}/Templates/Characters/{n}.json','w'),indent=1)
@@ -240,17 +243,7 @@ def opponent(name):
     if name in ("BullyGuy","FootballPlayer","Solider","Prisoner"): comp["dummyParents"]="holder"
     if name=="TopHatGuy": comp["heartTemplate"]="Templates/Characters/Heart"
     if name=="Solider": comp["bulletPoint"]="rhand"
-    return {"name":name,"layer":"Character",
-      "components":[{"type":"Rigidbody2D","id":"rb","fixedRotation":True},
-                    {"type":"BoxCollider2D","size":[0.7,1.6],"isTrigger":True},comp],
-      "children":[
-        {"name":"Feet","layer":"Ghost","position":[0,0],"components":[
-            {"type":"BoxCollider2D","id":"groundCol","size":[0.46,1.6],"friction":0},
-            {"type":"BoxCollider2D","id":"deadCol","size":[1.2,0.3],"offset":[0,-0.65],"friction":0.8,"enabled":False}]},
-        {"name":"SightLeft","id":"sightL","position":[-0.5,0.3]},
-        {"name":"SightRight","id":"sightR","position":[0.5,0.3]},
-        {"name":"DeadFX","id":"fx","position":[0,0.5]},
-        display]}
+    return character_root(name,comp,display)
 for n in LOOKS:
     json.dump(opponent(n),open(f'{A}/Templates/Characters/{n}.json','w'),indent=1)
 

@@ -24,8 +24,7 @@ bool BullyGuy::CheckHitTarget(engine::GameObject* obj) {
 }
 
 void BullyGuy::TriggerHitOtherCharacter(Character* other) {
-    if (!other || state == STATE::WIN || state == STATE::ATTACK || state == STATE::DEAD || other->IsTiedUp())
-        return;
+    if (IgnoresTouch(other)) return;
     if (other->GetRole() == ROLE::MAIN_CHAR)
         Attack(*other, true);
     else if (other->GetRole() == ROLE::GIRL)

@@ -66,6 +66,12 @@ class Opponent : public Character {
     // Whether a failing catch is logged and loses the level, or only stops the catch.
     virtual bool CatchesFailures() const { return true; }
 
+    // Whether a touch by `other` is ignored because this opponent is celebrating, attacking or dead,
+    // or because `other` is tied.
+    bool IgnoresTouch(const Character* other) const {
+        return !other || state == STATE::WIN || state == STATE::ATTACK || state == STATE::DEAD ||
+               other->IsTiedUp();
+    }
     // The steps the classes combine. `full` adds the timer reset, the laugh and the aim.
     void Attack(Character& c, bool full);
     void Chase(Character& c, bool setTarget, bool laugh);

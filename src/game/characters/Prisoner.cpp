@@ -25,8 +25,7 @@ bool Prisoner::CheckHitTarget(engine::GameObject* obj) {
 }
 
 void Prisoner::TriggerHitOtherCharacter(Character* other) {
-    if (!other || state == STATE::WIN || state == STATE::ATTACK || state == STATE::DEAD || other->IsTiedUp())
-        return;
+    if (IgnoresTouch(other)) return;
     if (other->GetRole() == ROLE::MAIN_CHAR)
         Attack(*other, false);
     else if (other->GetRole() == ROLE::GIRL)

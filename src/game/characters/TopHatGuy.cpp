@@ -11,24 +11,12 @@ namespace BoltfallGame {
 ENGINE_REGISTER_COMPONENT(TopHatGuy, "TopHatGuy");
 
 void TopHatGuy::OnCreate() {
-    Opponent::OnCreate();
-    if (animator) {
-        catcher = animator->GetComponent<HumanAnimationCatcher>();
-        handler = animator->GetComponent<CharacterTemplate>();
-    }
-}
-
-void TopHatGuy::SetUpPools() {
-    game->InitializeSandwichPool();
-    game->InitializeExplosionPool();
-    game->InitializeFatGuyPool();
+    TransformingThrower::OnCreate();
+    if (animator) handler = animator->GetComponent<CharacterTemplate>();
 }
 
 void TopHatGuy::Subscribe() {
-    catcher->ThrowEvent = [this] {
-        ResetTrigger("attack");
-        Throw(&LevelController::ThrowSandwich);
-    };
+    TransformingThrower::Subscribe();
     catcher->GiveItemEndEvent = [this] {
         if (Character* t = target.Get()) t->TriggerSlap();
     };
@@ -86,21 +74,11 @@ void TopHatGuy::TriggerGetSlap() {
 }
 
 void TopHatGuy::UpdateGame(float dt) {
-    Opponent::UpdateGame(dt);
+    TransformingThrower::UpdateGame(dt);
     if (state == STATE::BEING_SLAP && ticker < SLAPPED_TIMER) {
         ticker += dt;
         if (ticker >= SLAPPED_TIMER) SetLose();
     }
-}
-
-void TopHatGuy::TriggerDead() {
-    if (state != STATE::DEAD) ticker = 0;
-    Opponent::TriggerDead();
-}
-
-bool TopHatGuy::TargetStands() const {
-    const Character* t = target.Get();
-    return t && !t->IsDeleted();
 }
 
 }  // namespace BoltfallGame

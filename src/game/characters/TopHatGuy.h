@@ -2,7 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "src/game/characters/CharacterTemplate.h"
-#include "src/game/characters/Opponent.h"
+#include "src/game/characters/TransformingThrower.h"
 
 namespace BoltfallGame {
 
@@ -10,7 +10,7 @@ namespace BoltfallGame {
 // touches while walking or chasing:
 //   GIVE (a heart in his hand, outcome lock set) --give animation ends--> the girl slaps him
 //   --her slap lands--> BEING_SLAP (taken in spite of the lock) --SLAPPED_TIMER--> level lost
-class TopHatGuy : public Opponent {
+class TopHatGuy : public TransformingThrower {
   public:
     static constexpr float ATTACK_TIMER = 2.0f;
     static constexpr float SLAPPED_TIMER = 1.0f;
@@ -19,7 +19,7 @@ class TopHatGuy : public Opponent {
 
     template <class V>
     void Reflect(V& v) {
-        Opponent::Reflect(v);
+        TransformingThrower::Reflect(v);
         v("heartTemplate", heartTemplate);
     }
 
@@ -27,7 +27,6 @@ class TopHatGuy : public Opponent {
     void UpdateGame(float dt) override;
     bool CheckHitTarget(engine::GameObject* obj) override;
     void TriggerHitOtherCharacter(Character* other) override;
-    void TriggerDead() override;
 
     // The courted girl's slap has landed.
     void TriggerGetSlap();
@@ -36,9 +35,11 @@ class TopHatGuy : public Opponent {
 
   protected:
     float AttackTimer() const override { return ATTACK_TIMER; }
-    bool HasGrabTimer() const override { return false; }
-    bool TargetStands() const override;
-    void SetUpPools() override;
+    Thrower Throws() const override { return &LevelController::ThrowSandwich; }
+    void SetUpProjectilePools() override {
+        game->InitializeSandwichPool();
+        game->InitializeFatGuyPool();
+    }
     void Subscribe() override;
 
   private:
