@@ -161,7 +161,7 @@ def hud_animations():
         curve("Win", "active", [(0, 1)], "step"),
         curve("Lose", "active", [(0, 0)], "step"),
         curve("", "scale", [(0, 0.2), (0.25, 1.2), (0.4, 1.0), (1.1, 1.0), (1.3, 0.0)]),
-        curve("Win/Glow", "rotation", [(0, 0), (1.3, 90)]),
+        curve("Win/Glow", "scale", [(0, 0.6), (0.4, 1.0), (0.8, 1.12), (1.3, 1.0)]),
     ], [(1.3, "FinishPlayAnimation")])
     clip("UI/ResultIconLose", 1.3, [
         curve("Win", "active", [(0, 0)], "step"),
@@ -208,7 +208,6 @@ def game_view():
     ])
     dialog = node("Dialog", [rect((0.5, 1), pos=(0, -470), size=(860, 170)),
                              {"type": "Animator", "controller": "Controllers/UI/Dialog", "id": "dialogAnim"}], [
-        node("Tail", [rect((0.5, 0), pos=(-250, -18), size=(60, 60)), shape(WHITE, radius=8)]),
         node("Bubble", [stretch(), shape(WHITE, radius=60, outline="#1C3D6E33", ow=5)]),
         text_node("Text", "", 48, box=(800, 150), cid="dialogText", color="#1C3D6E", outline=None),
     ])
@@ -234,7 +233,7 @@ def game_view():
                                {"type": "Animator", "controller": "Controllers/UI/ResultIcon"},
                                {"type": "ResultIcon", "id": "icon"}], [
         node("Win", [rect(size=(520, 520))], [
-            node("Glow", [rect(size=(640, 640)), sprite("Sprites/UI/Star.png", "#FFF3BF99")]),
+            node("Glow", [rect(size=(620, 620)), shape("#FFF3BFAA", kind="Circle", soft=0.35)]),
             node("Badge", [rect(size=(400, 400)),
                            shape("#40C057", "#8CE99A", kind="Circle", outline=WHITE, ow=16)]),
             text_node("Check", "✔", 230, box=(400, 400), outline="#2B8A3E", ow=8),
@@ -261,7 +260,7 @@ def game_view():
 
 
 def result_view():
-    offer = node("Offer", [rect(pos=(0, -170), size=(760, 330))], [
+    offer = node("Offer", [rect(pos=(0, -190), size=(760, 330))], [
         node("Anchor", [rect()]),
         button("VideoButton", rect(pos=(0, 40), size=(640, 190)), "#37B24D", "#8CE99A",
                click("root", "ResultView", "OnDoubleMoney"), [
@@ -272,34 +271,36 @@ def result_view():
                         [text_node("Dots", "…", 80, box=(120, 120))], oid="loading", active=False),
                    coin("Coin", 90, pos=(-40, 0)),
                    text_node("Amount", "300", 84, pos=(130, 0), box=(260, 150), cid="money"),
+                   node("Hint", [rect((1, 1), pos=(-30, 0), size=(130, 80)),
+                                 shape("#FA5252", radius=40, outline=WHITE, ow=5)],
+                        [text_node("Label", "×3", 50, box=(130, 80))]),
                ], cid="video", radius=95),
-        text_node("Hint", "×3", 56, pos=(250, 150), box=(160, 80), color="#FFE066", outline="#7A4B00"),
     ], oid="offer")
-    panel = node("Panel", [rect(pos=(0, 60), size=(940, 1240)),
+    panel = node("Panel", [rect(pos=(0, -60), size=(940, 1180)),
                            shape("#4263EB", "#74C0FC", radius=70, outline=WHITE, ow=10)], [
         node("Ribbon", [rect((0.5, 1), pos=(0, -20), size=(820, 170)),
                         shape("#FF922B", "#FFD43B", radius=50, outline="#E8590C", ow=8)], [
             text_node("Phrase", "Awesome!", 80, box=(780, 150), cid="phrase", outline="#C2410C", ow=6)]),
-        node("Stars", [rect(pos=(0, 320), size=(600, 200))], [
+        node("Stars", [rect(pos=(0, 300), size=(600, 200))], [
             node("Star L", [rect(pos=(-190, -20), size=(150, 150)), sprite("Sprites/UI/Star.png", "#FFD43B")]),
             node("Star M", [rect(pos=(0, 20), size=(200, 200)), sprite("Sprites/UI/Star.png", "#FFD43B")]),
             node("Star R", [rect(pos=(190, -20), size=(150, 150)), sprite("Sprites/UI/Star.png", "#FFD43B")]),
         ]),
-        text_node("EndText", "", 50, pos=(0, 150), box=(820, 140), cid="endText", outline="#1C3D6E"),
-        node("Reward", [rect(pos=(0, 30), size=(420, 110)), shape("#1C3D6E88", radius=55)], [
+        text_node("EndText", "", 50, pos=(0, 140), box=(820, 140), cid="endText", outline="#1C3D6E"),
+        node("Reward", [rect(pos=(0, 10), size=(420, 110)), shape("#1C3D6E88", radius=55)], [
             coin("Coin", 84, pos=(-110, 0)),
             text_node("Amount", "100", 70, pos=(50, 0), box=(220, 100), cid="winMoney", color="#FFE066",
                       outline="#7A4B00"),
         ]),
         offer,
-        button("NextButton", rect(pos=(0, -480), size=(440, 130)), "#FF922B", "#FFC078",
+        button("NextButton", rect(pos=(0, -440), size=(440, 130)), "#FF922B", "#FFC078",
                click("root", "ResultView", "OnNextClicked"),
                [text_node("Label", "Next", 60, box=(420, 120))], cid="next", radius=65),
     ])
     coins = node("Coins", [rect((0, 0), (1, 1)), ], [
         node("Target", [dict(rect((1, 1), pos=(-300, -90), size=(10, 10)), id="toPos")]),
-        node("Start Video", [dict(rect(pos=(-40, -50), size=(10, 10)), id="startVideo")]),
-        node("Start Next", [dict(rect(pos=(0, -360), size=(10, 10)), id="startNext")]),
+        node("Start Video", [dict(rect(pos=(-40, -210), size=(10, 10)), id="startVideo")]),
+        node("Start Next", [dict(rect(pos=(0, -500), size=(10, 10)), id="startNext")]),
     ])
     coins["components"][0]["id"] = "coins"
     top = node("TopMoney", [rect((1, 1), pos=(-200, -90), size=(300, 100)), shape("#0B1D3AAA", radius=50)], [
