@@ -101,3 +101,7 @@ save("UnanimatedSolider", opp_level([opp("Solider",-2.5,animator=None),hero(2.0,
 # Grabbers without arms to hold the girl: the catch fails.
 save("BullyWithoutArms", opp_level([opp("BullyGuy",-2.5,dummyParents=None),girl(2.0,LANDS)]))
 save("PrisonerWithoutArms", opp_level([opp("Prisoner",-2.5,dummyParents=None),girl(2.0,LANDS)]))
+# A booger thrower walks past a girl tied to a chair: it neither sees nor touches her.
+save("BullyPassesTiedGirl", opp_level([opp("BullyGuy",-2.5,speed=1),girl(0.5,tieState="CHAIR_TIED"),hero(3.0,LANDS,speed=0)]))
+# A low wall between a girl and a prisoner, for a poison bottle dropped beside it on her side.
+save("PoisonBesideAWall", opp_level([girl(-0.8),opp("Prisoner",0.5)],[block("Low Wall",[0,-2.5],[0.2,0.6])]))

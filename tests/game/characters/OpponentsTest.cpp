@@ -292,4 +292,35 @@ TEST(OpponentTest, AFigureTakenFromItsPoolAgainShowsDissolvesAndReportsAgain) {
     }
 }
 
+TEST(OpponentTest, ATiedGirlIsNeitherSeenNorTouchedByAnOpponent) {
+    CharacterLevel level("Scenes/Tests/Characters/BullyPassesTiedGirl");
+    Opponent* bully = FindOpponent(level, "BullyGuy");
+    Character* girl = level.Find("Girl");
+    ASSERT_TRUE(bully && girl);
+    EXPECT_EQ(girl->GetState(), STATE::CHAIR_TIED);
+    ASSERT_TRUE(level.RunUntil(
+        [&] { return bully->transform().position().x > girl->transform().position().x + 0.8f; }));
+    EXPECT_EQ(bully->GetState(), STATE::WALK) << "the hero's landing made it look, but she hid him";
+    EXPECT_EQ(bully->GetTarget(), nullptr);
+    EXPECT_EQ(girl->GetState(), STATE::CHAIR_TIED);
+    EXPECT_FALSE(level.game->HasEnd());
+}
+
+TEST(ProjectileTest, APoisonBottleBesideAWallTurnsOnlyWhoStandsOnItsOpenSide) {
+    CharacterLevel level("Scenes/Tests/Characters/PoisonBesideAWall");
+    engine::Ref<Character> girl = level.Find("Girl");
+    engine::Ref<Character> prisoner = level.Find("Prisoner");
+    ASSERT_TRUE(girl && prisoner);
+    level.game->InitializePoisonPool();
+    level.game->InitializeDuckPool();
+    level.game->InitializeExplosionPool();
+    // Dropped straight down beside the wall: both stand within its reach, the wall between it and him.
+    level.game->ThrowPoison({-0.25f, 0, 0}, {0, -1, 0}, nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return !girl || !girl->gameObject().activeSelf(); }));
+    ASSERT_TRUE(prisoner && prisoner->gameObject().activeSelf()) << "the wall shielded him";
+    EXPECT_EQ(prisoner->GetState(), STATE::IDLE);
+    EXPECT_EQ(level.game->GetPool(BoltfallGame::Game::PoolId::DUCK)->ActiveCount(), 1u) << "one duck";
+    EXPECT_TRUE(level.RunUntil([&] { return level.Lost(); }));
+}
+
 }  // namespace
