@@ -52,6 +52,8 @@ TEST(OpponentTest, EachOpponentGoesForItsVictimAndTheLevelIsDecided) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const std::string path = std::string("Scenes/Tests/Characters/") + c.scene;
+        // Templates, clips and pools that fit together say nothing while the level plays.
+        engine::LogCapture log;
         CharacterLevel level(path.c_str());
         Opponent* opponent = FindOpponent(level, c.opponent);
         // A handle: a character turned into a figure is deleted and destroyed.
@@ -73,6 +75,7 @@ TEST(OpponentTest, EachOpponentGoesForItsVictimAndTheLevelIsDecided) {
             level.Run(3 * kOneSecond);
             EXPECT_FALSE(level.game->HasEnd());
         }
+        EXPECT_EQ(log.Errors() + log.Warnings(), 0) << log.Text();
     }
 }
 
