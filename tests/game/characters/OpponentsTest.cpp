@@ -309,21 +309,34 @@ TEST(OpponentTest, ATiedGirlIsNeitherSeenNorTouchedByAnOpponent) {
     EXPECT_FALSE(level.game->HasEnd());
 }
 
-TEST(ProjectileTest, APoisonBottleBesideAWallTurnsOnlyWhoStandsOnItsOpenSide) {
-    CharacterLevel level("Scenes/Tests/Characters/PoisonBesideAWall");
-    engine::Ref<Character> girl = level.Find("Girl");
-    engine::Ref<Character> prisoner = level.Find("Prisoner");
-    ASSERT_TRUE(girl && prisoner);
-    level.game->InitializePoisonPool();
-    level.game->InitializeDuckPool();
-    level.game->InitializeExplosionPool();
-    // Dropped straight down beside the wall: both stand within its reach, the wall between it and him.
-    level.game->ThrowPoison({-0.25f, 0, 0}, {0, -1, 0}, nullptr);
-    ASSERT_TRUE(level.RunUntil([&] { return !girl || !girl->gameObject().activeSelf(); }));
-    ASSERT_TRUE(prisoner && prisoner->gameObject().activeSelf()) << "the wall shielded him";
-    EXPECT_EQ(prisoner->GetState(), STATE::IDLE);
-    EXPECT_EQ(level.game->GetPool(BoltfallGame::Game::PoolId::DUCK)->ActiveCount(), 1u) << "one duck";
-    EXPECT_TRUE(level.RunUntil([&] { return level.Lost(); }));
+TEST(ProjectileTest, APoisonBottleTurnsWhoStandsOnItsOpenSideAndOnlyAGirlsDuckLoses) {
+    struct Case {
+        float x;  // where the bottle is dropped
+        const char* turned;
+        const char* spared;
+        bool lost;
+    };
+    // Dropped beside the wall on her side, both stand within its reach, the wall between it and
+    // him; dropped on his other side, she is out of reach.
+    for (const Case& c : {Case{-0.25f, "Girl", "Prisoner", true}, Case{1.05f, "Prisoner", "Girl", false}}) {
+        SCOPED_TRACE(c.turned);
+        CharacterLevel level("Scenes/Tests/Characters/PoisonBesideAWall");
+        engine::Ref<Character> turned = level.Find(c.turned);
+        engine::Ref<Character> spared = level.Find(c.spared);
+        ASSERT_TRUE(turned && spared);
+        level.game->InitializePoisonPool();
+        level.game->InitializeDuckPool();
+        level.game->InitializeExplosionPool();
+        level.game->ThrowPoison({c.x, 0, 0}, {0, -1, 0}, nullptr);
+        ASSERT_TRUE(level.RunUntil([&] { return !turned || !turned->gameObject().activeSelf(); }));
+        ASSERT_TRUE(spared && spared->gameObject().activeSelf());
+        EXPECT_EQ(spared->GetState(), STATE::IDLE);
+        EXPECT_EQ(level.game->GetPool(BoltfallGame::Game::PoolId::DUCK)->ActiveCount(), 1u) << "one duck";
+        auto* duck = level.world.FindObjectOfType<BoltfallGame::SubChar>();
+        ASSERT_NE(duck, nullptr);
+        ASSERT_TRUE(level.RunUntil([&] { return !duck->gameObject().activeSelf(); })) << "the duck is done";
+        EXPECT_EQ(level.Lost(), c.lost);
+    }
 }
 
 }  // namespace
