@@ -430,6 +430,12 @@ def levels():
         inst("DoorKey", "Door Key", [-1.2, -2.6], [{"type": "LockDoorKey", "_lockdoor": "lockdoor"}]),
         inst("LockDoor", "Lock Door", [1.6, -1.7])]))
     fix_ids(t + "KeyCollected")
+    # A walking girl meets a saw; a rock rolls down a slope over a standing girl and off the floor's end.
+    save(t + "SawKills", level([girl(-2.4, speed=1)], [inst("SpinSaw", "Saw", [0.5, -2.4])]))
+    save(t + "RockRollsOver", level([girl(0.6)], [
+        block("Slope", [-1.9, -1.6], [3.6, 0.3], rotation=-24),
+        inst("RollingRock", "Rolling Rock", [-3.0, -0.4])],
+        floors=[block("Floor", [-0.6, -3.0], [6.8, 0.4]), block("Left Wall", [-3.8, -0.5], [0.4, 5])]))
     # A walking girl meets a toilet.
     save(t + "Toilet", level([girl(-2.4, speed=1), hero(-3.3, speed=0)], [inst("Toilet", "Toilet", [1.5, -2.3])]))
 

@@ -101,6 +101,15 @@ TEST(SpinSawTest, TwoSawsShareOneLoopThatStopsOnlyWhenBothAreGone) {
     EXPECT_EQ(level.sound->spikeSpinCount, 0);
 }
 
+TEST(SpinSawTest, AWalkerRunningIntoABladeDies) {
+    HazardLevel level("Scenes/Tests/Hazards/SawKills");
+    Character* girl = level.Find<Character>("Girl");
+    ASSERT_NE(girl, nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return girl->GetState() == STATE::DEAD; }));
+    EXPECT_EQ(HitEffectsShown(level), 1);
+    EXPECT_TRUE(level.Lost());
+}
+
 TEST(SpringWallTest, TheWallGivesWayByTheMassShareUpToTheCapAndSpringsBack) {
     struct Case {
         const char* scene;
@@ -152,6 +161,22 @@ TEST(ObstacleTest, AnAnvilKillsOnlyWhenItFallsFasterThanTheLimit) {
             EXPECT_TRUE(level.Running());
         }
     }
+}
+
+TEST(ObstacleTest, ARollingRockKillsWhoItRollsIntoAndLeavesByTheDeadZone) {
+    HazardLevel level("Scenes/Tests/Hazards/RockRollsOver");
+    Character* girl = level.Find<Character>("Girl");
+    auto* rock = level.Find<BoltfallGame::ObstacleItem>("Rolling Rock");
+    ASSERT_TRUE(girl && rock);
+    ASSERT_TRUE(level.RunUntil([&] { return girl->GetState() == STATE::DEAD; }));
+    int impacts = 0;
+    for (auto id :
+         {ExSoundIDs::SFX_IMPACT_HARD_1, ExSoundIDs::SFX_IMPACT_HARD_2, ExSoundIDs::SFX_IMPACT_HARD_3})
+        impacts += level.Playing(id);
+    EXPECT_EQ(impacts, 1);
+    EXPECT_EQ(level.Playing(ExSoundIDs::SFX_ANVIL), 0);
+    // It rolls on over her and off the floor's end into the dead zone.
+    ASSERT_TRUE(level.RunUntil([&] { return rock->IsDeleted(); }));
 }
 
 TEST(ObstacleTest, AToiletFlushesTheFirstWalkerAndThenHides) {
