@@ -192,6 +192,9 @@ TEST(ObstacleTest, AToiletFlushesTheFirstWalkerAndThenHides) {
     ASSERT_TRUE(level.RunUntil([&] { return toilet->IsHidden(); }));
     EXPECT_FALSE(girl->gameObject().activeSelf()) << "flushed away";
     EXPECT_TRUE(level.Lost()) << "a flushed girl is a lost girl";
+    // The template's "hide" shrinks the toilet away.
+    level.Run(40);
+    EXPECT_LT(toilet->animator->transform().localScale().x, 0.05f);
 }
 
 TEST(ChairTest, TheHeroPassingTheChairTwiceFreesTheGirlOnce) {
@@ -208,6 +211,10 @@ TEST(ChairTest, TheHeroPassingTheChairTwiceFreesTheGirlOnce) {
     EXPECT_FALSE(chair->rope->activeSelf());
     EXPECT_EQ(girl->transform().parent(), chair->transform().parent()) << "she leaves the chair";
     EXPECT_EQ(girl->body->bodyType(), engine::RigidbodyType2D::Dynamic);
+    level.Run(40);
+    engine::GameObject* model = chair->chairAnimator->gameObject().Find("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_LT(model->transform().localEulerAngles().z, -60.f) << "the chair tipped over";
 
     // Tie her again: the hero's way back past the chair must leave her so.
     girl->tieState = Character::TIED_STATE::CHAIR_TIED;
