@@ -149,9 +149,9 @@ class Character : public GameItem {
     virtual bool TriggerPinAction() { return false; }
     virtual void SetState(STATE s);
 
-    // Fire and freeze deaths (the guns): each starts once; the character dies in a moment.
-    virtual void TriggerOnFire();
-    virtual void TriggerOnFreeze();
+    // Deaths by the fire and freeze guns: each runs once per character and ends in TriggerDead.
+    void TriggerOnFire();
+    void TriggerOnFreeze();
     bool IsOnFire() const { return isOnFire; }
     bool IsOnFreeze() const { return isOnFreeze; }
 
@@ -186,9 +186,9 @@ class Character : public GameItem {
     bool isWaitingLose = false;
 
   private:
-    engine::Routine BurnRoutine();
-    engine::Routine FreezeRoutine();
     void Move(float dt);
+    engine::Routine Burn();
+    engine::Routine Freeze();
     void CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found);
 };
 

@@ -4,16 +4,16 @@
 
 #include "engine/physics/DistanceJoint2D.h"
 #include "src/game/mechanics/RopeItem.h"
-#include "tests/game/hazards/HazardLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::Character;
 using BoltfallGame::RopeItem;
 using STATE = Character::STATE;
 
-class RopeTest : public HazardLevel {
+class RopeTest : public WeaponLevel {
   protected:
     void LoadRope(const char* scene) {
         Load(scene);
@@ -100,7 +100,7 @@ TEST_F(RopeTest, CuttingTheRopeOfAHangingGirlUntiesHerAndSheDrops) {
     EXPECT_FALSE(Lost());
 }
 
-class PortalTest : public HazardLevel {};
+class PortalTest : public WeaponLevel {};
 
 TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersIt) {
     Load("Scenes/Tests/Hazards/PortalWalk");
@@ -130,4 +130,4 @@ TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersI
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest

@@ -4,16 +4,16 @@
 #include <set>
 
 #include "src/game/characters/Animal.h"
-#include "tests/game/hazards/HazardLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::Animal;
 using BoltfallGame::Character;
 using STATE = Character::STATE;
 
-class AnimalTest : public HazardLevel {};
+class AnimalTest : public WeaponLevel {};
 
 TEST_F(AnimalTest, AnAnimalAttacksOnlyRolesBelowItsOwn) {
     struct Case {
@@ -87,4 +87,4 @@ TEST_F(AnimalTest, ADeadAnimalDissolvesAndIsRemoved) {
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest
