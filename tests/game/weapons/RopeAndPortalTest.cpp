@@ -100,6 +100,17 @@ TEST_F(RopeTest, CuttingTheRopeOfAHangingGirlUntiesHerAndSheDrops) {
     EXPECT_FALSE(Lost());
 }
 
+TEST_F(RopeTest, ARopeWhoseWeightFallsIntoTheDeadZoneIsRemoved) {
+    LoadRope("Scenes/Tests/Hazards/RopeOverVoid");
+    Step(30);
+    ASSERT_NE(world->FindObjectOfType<RopeItem>(), nullptr) << "held while intact";
+    rope->CutTheRope();
+    EXPECT_EQ(cuts, 1);
+    ASSERT_TRUE(RunFor(3, [&] { return world->FindObjectOfType<RopeItem>() == nullptr; }));
+    EXPECT_EQ(world->FindObject("Weight"), nullptr) << "gone with its sack";
+    EXPECT_NE(world->FindObject("Holder"), nullptr);
+}
+
 class PortalTest : public WeaponLevel {};
 
 TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersIt) {
