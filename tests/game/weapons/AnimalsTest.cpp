@@ -75,6 +75,16 @@ TEST_F(AnimalTest, ChasedPreyPanicsAndFleesAtFourTimesItsStartSpeed) {
     EXPECT_EQ(girl->direction.x, 1.f) << "away from the tiger on her left";
 }
 
+TEST_F(AnimalTest, AnAnimalKilledWhileAttackingStillDies) {
+    Load("Scenes/Tests/Hazards/TigerAndGirl");
+    Character* tiger = C("Tiger");
+    ASSERT_NE(tiger, nullptr);
+    ASSERT_TRUE(RunFor(6, [&] { return tiger->GetState() == STATE::ATTACK; }));
+    EXPECT_FALSE(tiger->IsWaitingLose()) << "its attack holds no outcome lock";
+    tiger->TriggerDead();
+    EXPECT_EQ(tiger->GetState(), STATE::DEAD);
+}
+
 TEST_F(AnimalTest, ADeadAnimalDissolvesAndIsRemoved) {
     Load("Scenes/Tests/Hazards/BearAndTiger");
     Character* tiger = C("Tiger");
