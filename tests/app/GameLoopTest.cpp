@@ -13,6 +13,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/ads/HouseAdNetwork.h"
+#include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
@@ -68,6 +70,24 @@ class GameLoop : public ::testing::Test {
     }
 
     bool Until(const std::function<bool()>& done) { return engine::test::StepUntil(world, done); }
+
+    // The stand-in ad network with every format filled at once and a one-second video.
+    void StartAds() {
+        sdk::HouseAdNetwork::Reset();
+        sdk::HouseAdNetwork::Get().settings.videoLength = 1;
+        sdk::HouseAdNetwork::Get().settings.closeDelay = 0.5f;
+        world.GetOrAddSystem<sdk::AdNetworkDriver>();
+        auto* ads = world.CreateObject("AdMediation")->AddComponent<Zandor::AdMediation>();
+        Zandor::AdsFrequencyDef def;
+        def.DelayLoadBanner = def.DelayLoadInt = def.DelayLoadRV = 0;
+        ads->SetAdsFrequency(def);
+        ads->Initialize();
+        EXPECT_TRUE(Until([&] { return ads->IsInterstitialReady() && ads->IsRewardedVideoReady(); }));
+    }
+    void TearDown() override {
+        sdk::AdNetworkDriver::ClearTickers();
+        sdk::HouseAdNetwork::Reset();
+    }
 
     // Taps the middle of a widget through the pointer input, as a player's mouse click would.
     void Tap(const engine::GameObject& target) {
@@ -224,6 +244,75 @@ TEST_F(GameLoop, EscapeLeavesTheResultViewToItsOwnFlow) {
         world.Step();
     EXPECT_NE(Result(), nullptr);
     EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY)) << "no quit question over the result view";
+}
+
+// With the ad service up: "next" credits 100 coins (5 flying) and an interstitial follows (the
+// progression is not at its last level yet); the video credits 300 (25 flying) and none does.
+struct ChoiceCase {
+    const char* name;
+    bool video;
+    int coins, flying, interstitials;
+};
+class ResultChoice : public GameLoop, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ResultChoice, DecidesCoinsAndInterstitial) {
+    const ChoiceCase& c = GetParam();
+    StartAds();
+    Start({kWin, kWin2, kLose});
+    ASSERT_TRUE(Until([&] { return Result() && ui->IsReady() && Result()->IsNextButtonEnabled(); }));
+    ResultView* result = Result();
+    EXPECT_TRUE(result->btnRewared->gameObject().activeInHierarchy());
+    EXPECT_TRUE(result->btnRewared->interactable);
+    EXPECT_TRUE(result->objVideo->activeSelf());
+    const int before = Coins::Balance();
+    Tap(c.video ? result->btnRewared->gameObject() : result->nextButton->gameObject());
+    ASSERT_TRUE(Until([&] { return result->IsInNextLevelAnimation(); }));
+    EXPECT_EQ(result->CoinsInFlight(), c.flying);
+    int interstitials = 0;
+    bool showing = false;
+    ASSERT_TRUE(Until([&] {
+        const bool now = sdk::HouseAdNetwork::Get().interstitialShowing();
+        if (now && !showing) ++interstitials;
+        showing = now;
+        return view->GetState() == State::RUN && view->GetLevelName() == kWin2;
+    }));
+    EXPECT_EQ(Coins::Balance(), before + c.coins);
+    EXPECT_EQ(interstitials, c.interstitials);
+    EXPECT_EQ(Events("RV_MULTIPLEMONEY_CLICK"), c.video ? 1 : 0);
+    EXPECT_EQ(Events("RV_MULTIPLEMONEY_SUCCESS"), c.video ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ResultChoice,
+                         testing::Values(ChoiceCase{"next", false, 100, 5, 1},
+                                         ChoiceCase{"video", true, 300, 25, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DailyRewardGate, OfferedOncePerDayFromNoonOfTheNext) {
+    Zandor::DateTime noon;
+    ASSERT_TRUE(Zandor::Utils::TryParseDateTimeExact("06/15/2026 12:00:00", noon));
+    using std::chrono::seconds;
+    const std::string today = "06/15/2026 12:00:00", later = "06/18/2026 12:00:00", junk = "15.06.2026";
+    struct Case {
+        const char* name;
+        const std::string* stored;
+        Zandor::DateTime now;
+        bool due;
+    };
+    const Case cases[] = {
+        {"no date yet", nullptr, noon, true},
+        {"an hour after the stored noon", &today, noon + seconds(3600), true},
+        {"at the stored noon", &today, noon, true},
+        {"one second before it", &today, noon - seconds(1), false},
+        {"two days ahead", &today, noon - seconds(172800), false},
+        {"more than two days ahead", &later, noon, true},
+        {"unreadable", &junk, noon, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameView::RetentionDue(c.stored, c.now), c.due) << c.name;
+    EXPECT_EQ(Zandor::Utils::ConvertDateTimeToString(GameView::NextRetentionDay(noon + seconds(3600))),
+              "06/16/2026 12:00:00");
+    EXPECT_EQ(Zandor::Utils::ConvertDateTimeToString(GameView::NextRetentionDay(noon - seconds(1))),
+              "06/16/2026 12:00:00");
 }
 
 }  // namespace
