@@ -22,6 +22,7 @@
 #include "src/app/QuitView.h"
 #include "src/app/RateView.h"
 #include "src/app/ResultView.h"
+#include "src/app/SplashScreen.h"
 #include "src/app/UIManager.h"
 #include "src/game/framework/BaseGame/BaseGame.h"
 #include "src/services/TrackingManager.h"
@@ -176,6 +177,50 @@ TEST_F(GameLoop, LossReloadsTheSameLevelAsARefresh) {
     EXPECT_EQ(Events("completed_level_1"), 0);
     EXPECT_EQ(Result(), nullptr);
     EXPECT_EQ(app->GetLevelNumber(), 1);
+}
+
+TEST_F(GameLoop, RatingViewOpenedByTheWinHoldsThePlayerUntilClosed) {
+    app->RatingMinLevel = 1;
+    Start({kWin, kWin2, kLose});
+    ASSERT_TRUE(Until([&] { return Result() && ui->IsReady() && Result()->IsNextButtonEnabled(); }));
+    ASSERT_EQ(ui->Stack(UILayer::OVERLAY).size(), 1u);
+    auto* rate = dynamic_cast<RateView*>(ui->Stack(UILayer::OVERLAY).back().Get());
+    ASSERT_NE(rate, nullptr);
+    ResultView* result = Result();
+    Tap(result->nextButton->gameObject());
+    EXPECT_FALSE(result->IsInNextLevelAnimation()) << "the rating pop-up above takes the tap";
+    Tap(*rate->gameObject().Find("Panel/RateButton"));
+    EXPECT_EQ(Events("press_rating"), 1);
+    // A choice made before the pop-up came up: the coins are credited, but three seconds on
+    // the level still waits for the pop-up.
+    result->OnNextClicked();
+    const int before = Coins::Balance();
+    for (int i = 0; i < 180; ++i)
+        world.Step();
+    EXPECT_EQ(view->GetState(), State::RESULT);
+    EXPECT_FALSE(result->ShouldShowNextLevel());
+    EXPECT_EQ(Coins::Balance(), before + 100);
+    Tap(*rate->gameObject().Find("Panel/CloseButton"));
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::RUN && view->GetLevelName() == kWin2; }));
+    EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY));
+}
+
+TEST_F(GameLoop, SplashFadesInWithItsShowAndOutWithItsHide) {
+    SplashScreen* splash = nullptr;
+    ui->PushView("UI/Views/Splash", UILayer::OVERLAY,
+                 [&](UIView* v) { splash = dynamic_cast<SplashScreen*>(v); });
+    // Just loaded: the logo is still clear; the show lasts the fading time.
+    auto* loaded = ui->Stack(UILayer::OVERLAY).empty() ? nullptr : ui->Stack(UILayer::OVERLAY).back().Get();
+    EXPECT_EQ(loaded, nullptr) << "on the stack only once shown";
+    const double start = world.clock().time;
+    ASSERT_TRUE(Until([&] { return splash != nullptr; }));
+    EXPECT_NEAR(world.clock().time - start, splash->fadingTime, 0.1);
+    EXPECT_NEAR(splash->logo->GetTint().a, 1.f, 0.01f);
+    bool popped = false;
+    const double hideStart = world.clock().time;
+    ui->PopView(UILayer::OVERLAY, [&] { popped = true; });
+    ASSERT_TRUE(Until([&] { return popped; }));
+    EXPECT_GE(world.clock().time - hideStart, 1.0);
 }
 
 TEST_F(GameLoop, LastConfiguredLevelComesBackTomorrowWithoutANextButton) {
