@@ -1,7 +1,9 @@
 #include "src/boot/Boot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FieldIO.h"
@@ -80,8 +82,30 @@ const char* Boot::StatusText(AuthorizationTrackingStatus status) {
     }
 }
 
+// With BOLTFALL_BOOT_TRACE set, each step is also written to stderr as it happens ("boot-step:
+// splash pushed"), for the start-up benchmark, which times the lines from outside.
 void Boot::Step(std::string name) {
+    static const bool trace = [] {
+        const char* v = std::getenv("BOLTFALL_BOOT_TRACE");
+        return v && *v;
+    }();
+    if (trace) {
+        std::fprintf(stderr, "boot-step: %s\n", name.c_str());
+        std::fflush(stderr);
+    }
     if (steps_.size() < kMaxSteps) steps_.push_back(std::move(name));
+}
+
+engine::Routine Boot::MarkFirstSplashFrame() {
+    co_await engine::WaitEndOfFrame{};
+    Step("first splash frame");
+}
+
+float Boot::LoadingProgress() const {
+    if (isBootLoaded) return 1.f;
+    if (loadingStart_ <= 0) return 0.f;
+    const double byTime = (Now() - loadingStart_) / MIN_SPLASH_SECONDS;
+    return static_cast<float>(std::clamp(byTime, 0.0, static_cast<double>(stageCap_)));
 }
 
 // ---- creation and the first frame ----
@@ -145,24 +169,34 @@ engine::Routine Boot::StartLoadingGame(std::string splashScreenPath) {
     Step("loading_start");
     loadingStart_ = Now();
     deviceLoaded_ = false;
+    stageCap_ = 0.3f;
 
     OnStartBooting();
 
+    // A boot scene without its view manager boots without views rather than not at all.
     auto* views = BoltfallGame::UIManager::Instance();
-    views->PushView(splashScreenPath, BoltfallGame::UILayer::OVERLAY);
-    co_await views->WaitForReady();
-    Step("splash pushed");
+    if (views) {
+        views->PushView(splashScreenPath, BoltfallGame::UILayer::OVERLAY);
+        StartRoutine(MarkFirstSplashFrame());
+        co_await views->WaitForReady();
+        Step("splash pushed");
+    } else {
+        Logger::Error("The boot scene has no UIManager: no splash and no game view", TAG);
+    }
 
     DeviceInfo& device = DeviceInfo::Instance();
     if (device.IsInitialized())
         deviceLoaded_ = true;  // made before the boot (a tool or test): it calls back only once
     else
-        device.Init([this] { deviceLoaded_ = true; });
+        device.Init([self = engine::Ref<Boot>(this)] {
+            if (Boot* boot = self.Get()) boot->deviceLoaded_ = true;
+        });
     isInternetConnected = NativeServices::IsInternetConnected();
     Step(isInternetConnected ? "connected" : "offline");
     while (!deviceLoaded_)
         co_await engine::NextFrame{};
     Step("device identity");
+    stageCap_ = 0.6f;
 
     OnZDUIDCallback(device.ZDUID());
     if (device.ShouldTrackFirstOpen()) {
@@ -176,6 +210,7 @@ engine::Routine Boot::StartLoadingGame(std::string splashScreenPath) {
     Step("default campaign");
 
     co_await LoadConfiguration();
+    stageCap_ = 0.97f;
 
     const double remain = MIN_SPLASH_SECONDS - (Now() - loadingStart_);
     Logger::Info("-------------- Remain : " + Logger::ToText(remain) + " seconds", TAG);
@@ -195,9 +230,11 @@ engine::Routine Boot::StartLoadingGame(std::string splashScreenPath) {
 
     co_await PushGameView();
     Step("game view pushed");
-    views->PopView(BoltfallGame::UILayer::OVERLAY);
-    co_await views->WaitForReady();
-    Step("splash popped");
+    if (views) {
+        views->PopView(BoltfallGame::UILayer::OVERLAY);
+        co_await views->WaitForReady();
+        Step("splash popped");
+    }
 
     isBootLoaded = true;
     if (gameInfo) OfflineData::SetString(BUILD_NUMBER, gameInfo->buildNumber);

@@ -69,6 +69,10 @@ class Boot : public Utilities::SingletonPersistent<Boot> {
 
     bool IsInternetConnected() const { return isInternetConnected; }
     bool IsBootLoaded() const { return isBootLoaded; }
+    // How far the boot is, 0 to 1, for the splash's progress bar: it runs with the minimum
+    // splash time but holds before the stage the boot has not reached yet, and is 1 once the
+    // game view is up.
+    float LoadingProgress() const;
     // The boot routine ran to its end (ads started, sound mode tracked).
     bool IsBootFinished() const { return bootFinished_; }
     std::int64_t InstallTime() const { return installTime; }
@@ -117,6 +121,7 @@ class Boot : public Utilities::SingletonPersistent<Boot> {
 
   private:
     engine::Routine FirstFrame();
+    engine::Routine MarkFirstSplashFrame();
     engine::Routine LoadConfiguration();
     void SetupInstallTime();
     void OnZDUIDCallback(const std::string& id);
@@ -136,6 +141,7 @@ class Boot : public Utilities::SingletonPersistent<Boot> {
     bool dirtyLTV = false;
     bool newInstall = false;
     bool deviceLoaded_ = false;
+    float stageCap_ = 0.f;  // the progress shown may run up to here
     bool bootFinished_ = false;
     bool adsStarting_ = false;
     double loadingStart_ = 0;

@@ -30,6 +30,9 @@ void BootExt::OnGameConfigResponse(const Zandor::GameConfig& config) {
     app->RatingMinLevel = config.reviewLevel;
     app->GiftLevel = config.giftLevel;
     app->SetDebugCode(config.debugCode);
+    app->SetATTMinLevel(config.attMinLevel);
+    app->SetCheckIOS145(config.checkiOS145);
+    if (!config.discordLink.empty()) app->discordLink = config.discordLink;
     if (auto* audio = Zandor::AudioAdManager::Instance()) audio->SetDelayTimer(config.audioAdsTimer);
     Step("level list");
 }
@@ -37,6 +40,7 @@ void BootExt::OnGameConfigResponse(const Zandor::GameConfig& config) {
 engine::Routine BootExt::PushGameView() {
     co_await Boot::PushGameView();
     auto* views = UIManager::Instance();
+    if (!views) co_return;
     views->PushView(GAME_VIEW, UILayer::FOREGROUND, [this](UIView* view) { gameView = view; });
     co_await views->WaitForReady();
 }
@@ -59,8 +63,11 @@ void BootExt::OnEndBooting() {
 void BootExt::onInitFinished() {
     _isAdGuardInitialized = true;
     Step(IsBootFinished() ? "ad guard answered after boot" : "ad guard answered during boot");
-    SetupAds();
-    if (auto* audio = Zandor::AudioAdManager::Instance()) audio->Initialize();
+    if (!GameApplication::Instance()->NeedRequestAuthorizationTracking() ||
+        Zandor::ZandorSDK::GetAuthorizationTrackingStatus() != Zandor::AuthorizationTrackingStatus::NOT_DETERMINED) {
+        SetupAds();
+        if (auto* audio = Zandor::AudioAdManager::Instance()) audio->Initialize();
+    }
 }
 
 }  // namespace BoltfallGame

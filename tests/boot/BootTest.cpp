@@ -4,7 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/RectTransform.h"
 #include "src/ads/AdMediation.h"
+#include "src/boot/SplashProgressBar.h"
 #include "src/core/OfflineData.h"
 #include "src/core/Utils.h"
 #include "src/services/TrackingManager.h"
@@ -138,6 +140,29 @@ TEST_F(BootFixture, CorruptSaveFileAndInstallTimeFallBackToThePackagedConfigurat
                          "configuration applied (localConfig)", "offline configuration", "game view pushed",
                          "splash popped", "loading_end", "booted"}));
     EXPECT_NE(Zandor::OfflineData::GetString(Zandor::Boot::INSTALL_TIME), "soon");
+}
+
+// The splash's bar grows with the minimum time, never back, and is full only with the game view.
+TEST_F(BootFixture, SplashProgressBarOnlyGrowsAndFillsWithTheGameView) {
+    Launch(false);
+    engine::Ref<engine::RectTransform> fill;
+    ASSERT_TRUE(StepUntil([&] {
+        if (auto* bar = world->FindObjectOfType<BoltfallGame::SplashProgressBar>()) fill = bar->fill;
+        return fill.Get() != nullptr;
+    }));
+    float last = 0;
+    int samples = 0;
+    while (!boot->IsBootLoaded() && samples < 100000) {
+        world->Step();
+        if (!fill.Get() || boot->IsBootLoaded()) break;
+        EXPECT_GE(fill->anchorMax.x, last);
+        EXPECT_LT(fill->anchorMax.x, 1.f);
+        last = fill->anchorMax.x;
+        ++samples;
+    }
+    EXPECT_GT(last, 0.8f);
+    EXPECT_GT(samples, 100);  // three seconds of frames
+    EXPECT_FLOAT_EQ(boot->LoadingProgress(), 1.f);
 }
 
 // The ad guard's answer starts the ads whenever it comes; the boot starts them too, and the
