@@ -16,6 +16,7 @@ import json
 import os
 
 from gen_pin_assets import block, obj, pin_at, shape
+from level_texts import write as write_texts
 from scenekit import sky
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -333,8 +334,161 @@ def l_two_floors():
             ["Right Hatch", "Gate"], [["Left Hatch"], ["Right Hatch"], []])
 
 
-LEVEL_LIST = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fall, l_two_girls, l_elevator,
-              l_cave, l_chain, l_gas_and_lava, l_two_floors]
+# ---- combined levels ------------------------------------------------------------------------
+# One floor, the hero on the left, a gate at x = -1.5 and the girl's side on the right; each part
+# comes in a few kinds, and a combined level may be mirrored (the hero on the right).
+
+GATE_X = -1.5
+
+
+def lock_parts(kind, top):
+    """What holds the gate (its pins), and the gate itself, by kind."""
+    gate_tmpl = "CavePin" if kind == "cave" else "Pin"
+    # The cave gate reaches higher: its plates look up to the upper bar.
+    pins = [pin("Gate", (GATE_X, top + 1.3), True, 4.2 if kind == "cave" else 3.0, template=gate_tmpl)]
+    if kind == "bar":
+        pins.append(pin("Bar", (GATE_X + 0.9, top + 3.7), False, -2.8))
+    elif kind == "chain":
+        pins += [pin("Bar", (GATE_X + 0.9, top + 3.7), False, -2.8),
+                 pin("Post", (-3.6, top + 3.7), True, 2.0, template="PinShort")]
+    elif kind == "cave":
+        pins += [pin("Left Bar", (GATE_X - 1.25, top + 3.7), False, -2.0, template="PinShort"),
+                 pin("Right Bar", (GATE_X + 0.65, top + 5.5), False, -2.2, template="PinShort")]
+    elif kind == "lift":
+        pins.append(pin("Lift", (GATE_X, top + 3.7), False, -2.0, template="PinShort", IsElevator=True))
+    return pins
+
+
+def lock_order(kind):
+    return {"none": [], "bar": ["Bar"], "chain": ["Post", "Bar"], "cave": ["Left Bar", "Right Bar"],
+            "lift": ["Lift"]}[kind]
+
+
+def combo(lock="none", side="lava", under="plain", flip=False):
+    top = -2.0
+    holes = []
+    objs = [floor("Shelf L", -EDGE, GATE_X - 0.35, top + 2.9), floor("Shelf M", GATE_X + 0.35, 0.8, top + 2.9)]
+    chars = []
+    pins = lock_parts(lock, top)
+    win = lock_order(lock) + ["Gate"]
+    lose = [[]]
+    if under == "gas":
+        # A gas pocket under the hero: its lid is the floor he stands on.
+        holes.append((-EDGE, -2.0))
+        objs += [floor("Tank Floor", -EDGE, -2.0, -5.2), spawner("Gas Pipe", (-3.1, -4.9), "GAS", 18, (0, 20))]
+        pins.append(pin("Lid", (-3.2, top - 0.15), False, -2.6))
+        lose.append(["Lid"])
+    if side == "fire":
+        # A second gate at the girl's, held by the lava tank's floor: water must put the lava out
+        # before that floor comes out.
+        objs += [tank(2.4, top + 4.0), spawner("Lava Pipe", (3.3, top + 5.3), "LAVA", 16),
+                 spawner("Water Pipe", (3.3, top + 7.9), "WATER", 24)]
+        pins += [pin("Inner Gate", (2.9, top + 1.3), True, 3.0),
+                 tank_pin("Lava Pin", 2.4, top + 4.0, template="PinShort", full=True),
+                 tank_pin("Water Pin", 2.4, top + 6.0, template="PinShort", full=True)]
+        chars.append(girl(3.65, top))
+        # The lock first: the tank's floors slide out over where its bars stand.
+        win = win[:-1] + ["Water Pin", "Lava Pin", "Gate", "Inner Gate"]
+        lose += [win[:-4] + ["Lava Pin", "Gate", "Inner Gate"], ["Lava Pin"]]
+    elif side == "paper":
+        holes.append((1.2, 3.7))
+        objs += [tank(2.1, top + 4.6), spawner("Paper Pipe", (3.2, top + 6.8), "PAPER", 10)]
+        pins += [tank_pin("Paper Pin", 2.1, top + 4.6, template="Pin"), pin("Trapdoor", (2.45, top - 0.15), False, 2.6)]
+        win = ["Paper Pin"] + win
+        lose.append(["Trapdoor", "Paper Pin"] + win[1:])
+    else:
+        objs += [tank(2.1, top + 4.6), spawner("Lava Pipe", (3.2, top + 6.8), "LAVA", 18)]
+        pins.append(tank_pin("Lava Pin", 2.1, top + 4.6, template="Pin"))
+        chars.append(girl(3.1, top, "Girl B" if side == "two" else "Girl"))
+        lose.append(["Lava Pin"] + win)
+    if side == "two":
+        # Behind the hero: he turns at the gate and wins her over; the other one comes to him.
+        chars.append(girl(-3.95, top, "Girl A"))
+    chars.insert(0, hero(-2.9 if side == "two" else -3.3, top))
+    objs = [*ground(top, holes)] + objs
+    scene = level(objs, chars, pins)
+    if flip:
+        scene = mirrored(scene)
+    return scene, win, lose
+
+
+def mirrored(scene):
+    """The level seen in a mirror: x negated, flat pins turned round, walkers and pipes facing the
+    other way. The sky and the cameras stay as they are."""
+    keep = {"Background Camera", "Main Camera", "Sky", "Sun Glow", "Sun", "Cloud", "Hills", "Back Panel"}
+
+    def flip(o, top_level):
+        o = dict(o)
+        if "position" in o and (not top_level or o["name"] not in keep):
+            p = list(o["position"])
+            p[0] = -p[0]
+            o["position"] = p
+        if "template" in o and o.get("rotation") in (0, 180):
+            o["rotation"] = 180 - o["rotation"]
+        comps = []
+        for c in o.get("components", []):
+            c = dict(c)
+            if c["type"] == "LiquidSpawner":
+                c["Direction"] = [-c["Direction"][0], c["Direction"][1]]
+            comps.append(c)
+        if "components" in o:
+            o["components"] = comps
+        if o.get("template") == "Templates/Characters/Hero":
+            fields = next((c for c in comps if c["type"] == "Zombie"), None)
+            if fields is None:
+                o.setdefault("components", []).append({"type": "Zombie", "direction": [-1, 0]})
+            else:
+                fields["direction"] = [-fields.get("direction", [1, 0])[0], 0]
+        if "children" in o:
+            o["children"] = [c if c["name"] == "Shadow" else flip(c, False) for c in o["children"]]
+        return o
+
+    return {"objects": [flip(o, True) if o["name"] not in keep else o for o in scene["objects"]]}
+
+
+def combos(*specs):
+    out = []
+    for spec in specs:
+        def make(spec=spec):
+            return combo(**spec)
+        make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(spec.items()))
+        side = spec.get("side", "lava")
+        make.story = "gaslava" if spec.get("lock", "none") == "none" and side == "lava" else "locks_" + side
+        out.append(make)
+    return out
+
+
+# The end line of each design (level_texts.STORIES).
+for _make, _story in ((l_first_pull, "pull"), (l_locked, "locked"), (l_lava, "lava"),
+                      (l_water_on_lava, "waterlava"), (l_gas, "gas"), (l_paper, "paper"), (l_fall, "fall"),
+                      (l_two_girls, "twogirls"), (l_elevator, "elevator"), (l_cave, "cave"), (l_chain, "chain"),
+                      (l_gas_and_lava, "gaslava"), (l_two_floors, "twofloors")):
+    _make.story = _story
+
+
+DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fall, l_two_girls, l_elevator,
+              l_cave, l_chain, l_gas_and_lava, l_two_floors] + combos(
+    dict(lock="bar", side="lava", flip=True), dict(lock="lift", side="two"), dict(lock="chain", side="paper"),
+    dict(lock="cave", side="lava", under="gas"), dict(lock="bar", side="two", under="gas", flip=True),
+    dict(lock="chain", side="lava", under="gas"), dict(lock="lift", side="paper", flip=True),
+    dict(lock="cave", side="two"), dict(lock="none", side="paper", under="gas"),
+    dict(lock="chain", side="two", flip=True), dict(lock="cave", side="paper", under="gas"),
+    dict(lock="lift", side="lava", under="gas", flip=True),
+    dict(side="fire"), dict(lock="bar", side="fire"), dict(lock="lift", side="fire", flip=True),
+    dict(lock="chain", side="fire"), dict(lock="cave", side="fire", flip=True),
+    dict(lock="bar", side="fire", under="gas"), dict(lock="chain", side="two", under="gas"),
+    dict(lock="bar", side="paper", flip=True), dict(lock="cave", side="lava", flip=True),
+    dict(lock="cave", side="two", under="gas", flip=True), dict(lock="chain", side="paper", under="gas", flip=True),
+    dict(side="lava", under="gas", flip=True), dict(lock="lift", side="fire", under="gas"),
+    dict(lock="lift", side="two", under="gas"), dict(lock="chain", side="fire", flip=True))
+
+
+# The order of play: design numbers (from 1, as listed above) by rising difficulty as
+# `boltfall-level check --full` measures it, each mechanic first on its own; the small dips are
+# where a mechanic comes in (the fall, the cave pin).
+PLAY_ORDER = [1, 7, 3, 5, 12, 37, 6, 13, 2, 8, 9, 15, 22, 14, 33, 20, 25, 39, 18, 4,
+              10, 34, 11, 21, 23, 26, 17, 16, 19, 24, 32, 28, 35, 36, 27, 38, 31, 30, 29, 40]
+LEVEL_LIST = [DESIGNS[i - 1] for i in PLAY_ORDER]
 
 
 def write_json(path, data, indent=1):
@@ -352,6 +506,18 @@ def main():
         write_json(os.path.join(LEVELS, name + ".json"), scene)
         write_json(os.path.join(LEVELS, name + ".orders.json"), {"win": win, "lose": lose}, indent=None)
         names.append(name)
+
+    # Two fixed designs for the level tool's tests, outside the build list, so that reordering the
+    # levels leaves the tests alone.
+    tests = os.path.join(ROOT, "assets", "Scenes", "Tests", "Levels")
+    os.makedirs(tests, exist_ok=True)
+    for name, make in (("OnePull", l_first_pull), ("Locked", l_locked)):
+        scene, win, lose = make()
+        write_json(os.path.join(tests, name + ".json"), scene)
+        write_json(os.path.join(tests, name + ".orders.json"), {"win": win, "lose": lose}, indent=None)
+
+    # The intro line and each level's end line, in every language, for the localisation files.
+    write_texts(os.path.join(ROOT, "docs", "level_texts"), [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")

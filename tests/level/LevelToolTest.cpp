@@ -79,11 +79,17 @@ class LevelSessionTest : public ::testing::Test {
     }
 };
 
-// The first level: one gate between the hero and the girl.
-TEST_F(LevelSessionTest, PlaysThroughThePointerPath) {
+// A bare name is found in the build list.
+TEST_F(LevelSessionTest, FindsALevelByItsName) {
     LevelSession s;
     Open(s, "Boltfall_1");
     EXPECT_EQ(s.scenePath(), "Scenes/Levels/Boltfall_1");
+}
+
+// One gate between the hero and the girl.
+TEST_F(LevelSessionTest, PlaysThroughThePointerPath) {
+    LevelSession s;
+    Open(s, "Scenes/Tests/Levels/OnePull");
     ASSERT_EQ(s.actions().size(), 1u);
     EXPECT_EQ(s.actions()[0].name, "Gate");
     EXPECT_EQ(s.Find("Nope"), -1);
@@ -93,14 +99,14 @@ TEST_F(LevelSessionTest, PlaysThroughThePointerPath) {
     EXPECT_FALSE(s.CanDo(0));
 
     LevelSession idle;
-    Open(idle, "Boltfall_1");
+    Open(idle, "Scenes/Tests/Levels/OnePull");
     EXPECT_EQ(Play(idle, {}, 4), Outcome::UNDECIDED);
 }
 
 TEST_F(LevelSessionTest, SettledStatesAgreeAcrossRunsAndDifferAfterAnAction) {
     LevelSession a, b;
-    Open(a, "Boltfall_2");
-    Open(b, "Boltfall_2");
+    Open(a, "Scenes/Tests/Levels/Locked");
+    Open(b, "Scenes/Tests/Levels/Locked");
     a.Settle();
     b.Settle();
     EXPECT_EQ(a.StateHash(), b.StateHash());
@@ -118,7 +124,7 @@ TEST_F(LevelSessionTest, SettledStatesAgreeAcrossRunsAndDifferAfterAnAction) {
 
 TEST_F(LevelSessionTest, SolveCountsEveryOrderAndFindsTheShortestWin) {
     LevelSession s;
-    Open(s, "Boltfall_2");
+    Open(s, "Scenes/Tests/Levels/Locked");
     LevelSolver::Options o;
     o.jobs = 2;
     const SolveResult r = LevelSolver::Solve(s, o);

@@ -277,6 +277,21 @@ Outcome LevelSession::outcome() const {
     return Outcome::UNDECIDED;
 }
 
+std::string LevelSession::Describe() const {
+    std::string out;
+    for (Pin* p : world_->FindObjectsOfType<Pin>(true)) {
+        std::string state = std::to_string(static_cast<int>(p->GetState()));
+        for (const auto& n : EnumNames(Pin::STATE{}))
+            if (n.value == p->GetState()) state = n.name;
+        out += p->gameObject().name() + " " + state + ", ";
+    }
+    // Figures by their state number (IDLE 1, WALK 2, FALL 3, WIN 4, DEAD 8, ...).
+    for (Character* c : world_->FindObjectsOfType<Character>(true))
+        out += c->gameObject().name() + " state " + std::to_string(static_cast<int>(c->GetState())) +
+               (c->gameObject().activeInHierarchy() ? "" : " (gone)") + ", ";
+    return out.empty() ? out : out.substr(0, out.size() - 2);
+}
+
 std::uint64_t LevelSession::StateHash() const {
     std::uint64_t h = engine::Physics2D::Of(*world_).StateHash(kHashGrid);
     auto mix = [&](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };

@@ -83,6 +83,8 @@ class LevelSession {
     bool Decided() const;
     Outcome outcome() const;
     double time() const { return runTime_; }
+    // The pins' and figures' states in words ("Gate DONE, Hero WALK, ...").
+    std::string Describe() const;
     // The settled state: body poses on a grid, pin and character states, run state.
     std::uint64_t StateHash() const;
 

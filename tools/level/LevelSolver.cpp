@@ -283,7 +283,7 @@ class Search {
 
 }  // namespace
 
-Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitSeconds) {
+Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitSeconds, bool trace) {
     session.Settle();
     for (const Step& s : steps) {
         if (session.Decided()) break;
@@ -291,6 +291,10 @@ Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitS
         if (session.Decided()) break;
         session.Perform(s.action);
         if (s.at < 0) session.Settle();
+        if (trace)
+            std::fprintf(stderr, "%.2f s after %s: %s\n", session.time(),
+                         session.actions()[static_cast<std::size_t>(s.action)].name.c_str(),
+                         session.Describe().c_str());
     }
     session.RunOut(limitSeconds);
     return session.outcome();

@@ -15,7 +15,8 @@ struct Step {
     int action = -1;
     double at = -1;
 };
-Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitSeconds);
+// With `trace`, a line on stderr after each settled action: the time and every pin's state.
+Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitSeconds, bool trace = false);
 
 // What the search found: how many orders (sequences of distinct actions; an elevator pin may come
 // twice) win, lose or leave the level undecided, and one shortest winning order.

@@ -38,12 +38,12 @@ const char* const kUsage =
     "may run on after the last action, default 12).\n";
 
 const char* const kRunHelp =
-    "usage: boltfall-level run LEVEL --do A,B,... [--limit SECONDS] [--assets DIR]\n"
+    "usage: boltfall-level run LEVEL --do A,B,... [--limit SECONDS] [--trace] [--assets DIR]\n"
     "Performs the named actions in order, each once the previous one has finished and the scene\n"
     "has settled, or at its own time with A@1.5 (seconds after the run began), until the level ends\n"
     "or the limit passes after the last action. Prints one line: WIN, LOSE or UNDECIDED, the time\n"
     "and the actions done. Exit status 0 (whatever the outcome), 1 when the level cannot load, 2 on\n"
-    "bad use.\n";
+    "bad use. --trace: after each action, the time and every pin's and figure's state on stderr.\n";
 const char* const kRenderHelp =
     "usage: boltfall-level render LEVEL --out FILE.png [--at SECONDS] [--do A,B,...] [--size WxH]\n"
     "Writes what a player sees: after the actions and `at` seconds of run time (default: once the\n"
@@ -78,7 +78,7 @@ struct Args {
     float limit = 12;
     int jobs = 0;
     int width = 540, height = 960;
-    bool full = false, quiet = false, help = false, doGiven = false, end = false;
+    bool full = false, quiet = false, help = false, doGiven = false, end = false, trace = false;
 };
 
 int Bad(const std::string& why, const char* usage) {
@@ -104,6 +104,8 @@ int ParseArgs(int argc, char** argv, Args& a, const char* usage) {
             a.quiet = true;
         } else if (k == "--end") {
             a.end = true;
+        } else if (k == "--trace") {
+            a.trace = true;
         } else if (k == "--assets" || k == "--do" || k == "--out" || k == "--at" || k == "--limit" ||
                    k == "--jobs" || k == "--size") {
             if (!value(v)) return Bad(k + " needs a value", usage);
@@ -195,7 +197,7 @@ int Run(const Args& a) {
     if (!Open(session, a, a.positional[0])) return 1;
     std::vector<Step> steps;
     if (!Resolve(session, named, steps, &error)) return Bad(error, kRunHelp);
-    const Outcome o = Play(session, steps, a.limit);
+    const Outcome o = Play(session, steps, a.limit, a.trace);
     std::vector<std::string> done;
     for (const NamedStep& n : named)
         done.push_back(n.name);
