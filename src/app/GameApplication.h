@@ -135,7 +135,6 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
         if (level > 0) attMinLevel = level;
     }
     void SetCheckIOS145(bool value) { checkiOS145 = value; }
-    bool NeedRequestAuthorizationTracking() const { return false; }
 
   protected:
     void OnCreate() override;
