@@ -21,6 +21,9 @@
 
 namespace BoltfallGame {
 
+// Levels bind a rope's cut event to the character hanging from it.
+ENGINE_REGISTER_METHOD(Character, TriggerUnTie);
+
 using EMOJI = EmojiHandler::EMOJI;
 using Water2D::DROP_TYPE;
 
@@ -397,6 +400,38 @@ void Character::HitObstacle(engine::GameObject& obj) {
     }
     if (game && deadFXPoint) game->GenerateHitFXAt(deadFXPoint->position());
     TriggerDead();
+}
+
+// ---- fire and freeze -----------------------------------------------------------------------------
+
+// Neither flag is ever cleared: a character burns or freezes once, and the routine ends with it.
+void Character::TriggerOnFire() {
+    if (isOnFire) return;
+    isOnFire = true;
+    if (_characterTemplate) _characterTemplate->SetFace(CharacterTemplate::FaceID::FIRE);
+    StartRoutine(BurnRoutine());
+}
+
+engine::Routine Character::BurnRoutine() {
+    // The figure flails without changing state, then dies.
+    if (animator) animator->SetTrigger("panic");
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+}
+
+void Character::TriggerOnFreeze() {
+    if (isOnFreeze) return;
+    isOnFreeze = true;
+    StartRoutine(FreezeRoutine());
+}
+
+engine::Routine Character::FreezeRoutine() {
+    SetState(STATE::FREEZE);
+    co_await engine::WaitSeconds(0.3f);
+    if (animator) animator->speed = 0;
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+    if (animator) animator->speed = 1;
 }
 
 // ---- tied characters and teleporting -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -151,6 +152,12 @@ class Character : public GameItem {
     virtual bool TriggerPinAction() { return false; }
     virtual void SetState(STATE s);
 
+    // Fire and freeze deaths (the guns): each starts once; the character dies in a moment.
+    virtual void TriggerOnFire();
+    virtual void TriggerOnFreeze();
+    bool IsOnFire() const { return isOnFire; }
+    bool IsOnFreeze() const { return isOnFreeze; }
+
     void TriggerUnTieFromChair();
     void TriggerUnTie(const engine::Vec2& velocity);
     void TransportTo(const engine::Vec3& newPos);
@@ -183,6 +190,8 @@ class Character : public GameItem {
     bool isWaitingLose = false;
 
   private:
+    engine::Routine BurnRoutine();
+    engine::Routine FreezeRoutine();
     void Move(float dt);
     // A heavy obstacle kills while it moves fast; a free toilet flushes.
     void HitObstacle(engine::GameObject& obj);
