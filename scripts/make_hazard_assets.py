@@ -500,7 +500,7 @@ def showcase():
     # Framed for an 800x720 picture.
     doc["objects"][0]["components"][0]["orthographicSize"] = 3.75
     doc["objects"][0]["position"] = [0, 0.3, -10]
-    save("Scenes/Tests/Hazards/Showcase", doc)
+    save("Scenes/Showcase/HazardsObstacles", doc)
 
 
 def main():
