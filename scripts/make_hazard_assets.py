@@ -91,7 +91,7 @@ def bomb():
                                       ow=0.03)], rotation=-40),
         obj("Spark Glow", [0.33, 0.57], [shape("Circle", [0.34, 0.34], "#ffd34d90", soft=1.0, order=16)]),
         obj("Spark", [0.33, 0.57], [shape("Circle", [0.12, 0.12], "#fff6c8", grad="#ffb02e", order=17)]),
-        explosion()], layer="Default")
+        explosion()], layer="Obstacle")
 
 
 def anvil():
@@ -372,7 +372,8 @@ def level(chars, items=(), floors=None, camera=None):
     objs += list(items)
     objs.append(obj("Level", [0, 0], [{"type": "Game", "charactersParent": "chars", "pinsParent": "pins",
                                        "hitFXTemplate": "Templates/Effects/HitFX",
-                                       "smokeFXTemplate": "Templates/Effects/SmokeFX"}], id="level",
+                                       "smokeFXTemplate": "Templates/Effects/SmokeFX",
+                                       "explosionFXTemplate": "Templates/Effects/ExplosionFX"}], id="level",
                     children=[obj("Characters", [0, 0], id="chars", children=chars),
                               obj("Pins", [0, 0], id="pins")]))
     objs.append(obj("Dead Zone", [0, -9], [{"type": "BoxCollider2D", "size": [30, 2], "isTrigger": True}],
@@ -449,6 +450,11 @@ def levels():
         block("Slope", [-1.9, -1.6], [3.6, 0.3], rotation=-24),
         inst("RollingRock", "Rolling Rock", [-3.0, -0.4])],
         floors=[block("Floor", [-0.6, -3.0], [6.8, 0.4]), block("Left Wall", [-3.8, -0.5], [0.4, 5])]))
+    # A fire gun and a freeze gun, each with a bomb on a block in its line of fire.
+    for name, gun in (("FireGunAtBomb", "FireGun"), ("FreezeGunAtBomb", "FreezeGun")):
+        save(t + name, level([girl(3.2, speed=0)], [
+            inst(gun, "Gun", [-2.8, -1.8]), block("Stand", [0.5, -2.5], [0.8, 0.6]),
+            inst("Bomb", "Bomb", [0.5, -1.85])]))
     # A walking girl meets a toilet.
     save(t + "Toilet", level([girl(-2.4, speed=1), hero(-3.3, speed=0)], [inst("Toilet", "Toilet", [1.5, -2.3])]))
 
@@ -494,7 +500,7 @@ def showcase():
     # Framed for an 800x720 picture.
     doc["objects"][0]["components"][0]["orthographicSize"] = 3.75
     doc["objects"][0]["position"] = [0, 0.3, -10]
-    save("Scenes/Tests/Hazards/Showcase", doc)
+    save("Scenes/Showcase/HazardsObstacles", doc)
 
 
 def main():

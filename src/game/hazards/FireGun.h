@@ -22,6 +22,7 @@ class FireGun : public LineOfFireGun {
 
   protected:
     void HitCharacter(Character& character) override;
+    void Fire() override { OnFire(); }
 
   private:
     void OnFire();

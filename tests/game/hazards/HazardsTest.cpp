@@ -12,6 +12,7 @@
 #include "src/game/hazards/BoucingWall.h"
 #include "src/game/hazards/ChairItem.h"
 #include "src/game/hazards/GroundSkipes.h"
+#include "src/game/hazards/LineOfFireGun.h"
 #include "src/game/hazards/SpinSaw.h"
 #include "src/game/mechanics/ObstacleItem.h"
 #include "src/game/mechanics/Toilet.h"
@@ -75,6 +76,20 @@ TEST(BombTest, ABombFallingOnSpikesTearsThemAwayAndExplodes) {
     EXPECT_FALSE(spikes->gameObject().activeSelf());
     EXPECT_EQ(HitEffectsShown(level), 1);
     EXPECT_EQ(level.Playing(ExSoundIDs::SFX_ELECTRIC_EXPLOSION), 1);
+}
+
+TEST(BombTest, AGunWithABombInItsLineOfFireFiresOnceAndSetsItOff) {
+    for (const char* scene : {"Scenes/Tests/Hazards/FireGunAtBomb", "Scenes/Tests/Hazards/FreezeGunAtBomb"}) {
+        SCOPED_TRACE(scene);
+        HazardLevel level(scene);
+        Bomb* bomb = level.Find<Bomb>("Bomb");
+        auto* gun = level.Find<BoltfallGame::LineOfFireGun>("Gun");
+        ASSERT_TRUE(bomb && gun);
+        ASSERT_TRUE(level.RunUntil([&] { return bomb->IsExplode(); }));
+        EXPECT_TRUE(gun->HasFired());
+        EXPECT_EQ(level.Playing(ExSoundIDs::SFX_ELECTRIC_EXPLOSION), 1);
+        EXPECT_EQ(level.Find<Character>("Girl")->GetState(), STATE::IDLE) << "the bomb took the shot";
+    }
 }
 
 TEST(SpinSawTest, TwoSawsShareOneLoopThatStopsOnlyWhenBothAreGone) {
