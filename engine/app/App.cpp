@@ -14,6 +14,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -35,6 +36,24 @@ std::string FindAssets(const AppConfig& cfg, const char* argv0) {
     for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "share" / "boltfall" / "assets"})
         if (fs::exists(candidate / "ProjectSettings.json", ec)) return candidate.string();
     return {};
+}
+
+// The window's icon: Icons/AppIcon.png of the assets folder, when there is one.
+void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
+    const fs::path file = fs::path(assetsDir) / "Icons" / "AppIcon.png";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    Image icon;
+    std::string error;
+    if (!Image::LoadPng(file.string(), icon, &error)) {
+        Log::Warning("The window icon " + file.string() + " cannot be read: " + error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
@@ -130,6 +149,7 @@ int RunApp(int argc, char** argv, const char* title) {
             SDL_Quit();
             return 1;
         }
+        SetWindowIcon(window, cfg.assetsDir);
     }
 
     int exitCode = 0;

@@ -11,6 +11,7 @@
 #include "engine/records/JsonRecord.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "src/ads/AdMediation.h"
+#include "src/app/SplashProgressBar.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/OfflineData.h"
@@ -115,6 +116,10 @@ void Boot::OnCreate() {
     if (IsDuplicate()) return;
     world().clock().targetFrameRate = TARGET_FRAME_RATE;
     isInternetConnected = false;
+    BoltfallGame::SplashProgressBar::SetProgressSource([self = engine::Ref<Boot>(this)] {
+        const Boot* boot = self.Get();
+        return boot ? boot->LoadingProgress() : 1.f;
+    });
 }
 
 // Without its settings the boot cannot start any service: it says so and stops, rather than take

@@ -6,6 +6,7 @@
 #include "src/ads/AdNetworkManager.h"
 #include "src/ads/AudioAdManager.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameView.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/SoundSystem.h"
@@ -41,12 +42,23 @@ engine::Routine BootExt::PushGameView() {
     co_await Boot::PushGameView();
     auto* views = UIManager::Instance();
     if (!views) co_return;
-    views->PushView(GAME_VIEW, UILayer::FOREGROUND, [this](UIView* view) { gameView = view; });
+    views->PushView(GAME_VIEW, UILayer::FOREGROUND, [self = engine::Ref<BootExt>(this)](UIView* view) {
+        BootExt* boot = self.Get();
+        auto* game = dynamic_cast<BoltfallGame::GameView*>(view);
+        if (!boot) return;
+        if (!game) {
+            Zandor::Logger::Error(std::string("The view at ") + GAME_VIEW + " is no game view", TAG);
+            return;
+        }
+        boot->gameView = engine::Ref<BoltfallGame::GameView>(game);
+        game->Begin();
+    });
     co_await views->WaitForReady();
 }
 
 void BootExt::OnEndBooting() {
     Boot::OnEndBooting();
+    if (auto* game = gameView.Get()) game->SetReady();
     if (auto* sound = Zandor::SoundSystem::Instance()) sound->PlayBGM(Zandor::ExSoundIDs::BGM);
     Step("music");
     try {
@@ -64,7 +76,8 @@ void BootExt::onInitFinished() {
     _isAdGuardInitialized = true;
     Step(IsBootFinished() ? "ad guard answered after boot" : "ad guard answered during boot");
     if (!GameApplication::Instance()->NeedRequestAuthorizationTracking() ||
-        Zandor::ZandorSDK::GetAuthorizationTrackingStatus() != Zandor::AuthorizationTrackingStatus::NOT_DETERMINED) {
+        Zandor::ZandorSDK::GetAuthorizationTrackingStatus() !=
+            Zandor::AuthorizationTrackingStatus::NOT_DETERMINED) {
         SetupAds();
         if (auto* audio = Zandor::AudioAdManager::Instance()) audio->Initialize();
     }

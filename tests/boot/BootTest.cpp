@@ -6,7 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "src/ads/AdMediation.h"
-#include "src/boot/SplashProgressBar.h"
+#include "src/app/SplashProgressBar.h"
 #include "src/core/OfflineData.h"
 #include "src/core/Utils.h"
 #include "src/services/TrackingManager.h"
@@ -84,7 +84,7 @@ TEST_F(BootOnlineTest, FirstLaunchOnlineRunsEveryStepInOrder) {
     EXPECT_EQ(Zandor::OfflineData::GetString(Zandor::Boot::CFGID), "server-sample-1");
     EXPECT_EQ(Zandor::OfflineData::GetString(Zandor::Boot::BUILD_NUMBER), boot->gameInfo->buildNumber);
     EXPECT_TRUE(boot->IsNewInstall());
-    ASSERT_NE(boot->GameView(), nullptr);
+    ASSERT_NE(boot->PushedGameView(), nullptr);
     EXPECT_TRUE(Zandor::AdMediation::Instance()->IsInitialized());
     EXPECT_TRUE(Zandor::AdMediation::Instance()->shouldShowBanner);
     // One start of the ad service, although the ad guard's answer asked again.
@@ -162,6 +162,7 @@ TEST_F(BootFixture, SplashProgressBarOnlyGrowsAndFillsWithTheGameView) {
     }
     EXPECT_GT(last, 0.8f);
     EXPECT_GT(samples, 100);  // three seconds of frames
+    ASSERT_TRUE(StepUntil([&] { return boot->IsBootLoaded(); }));
     EXPECT_FLOAT_EQ(boot->LoadingProgress(), 1.f);
 }
 
