@@ -96,7 +96,11 @@ TEST_F(BootOnlineTest, LaterLaunchOfflineUsesTheCachedConfigurationAndChecksNoth
     ASSERT_TRUE(RunBoot());
     const std::int64_t installed = boot->InstallTime();
     Restart(false);
+    // Focus before the end of boot changes nothing.
+    world->NotifyFocus(true);
+    world->Step();
     ASSERT_TRUE(RunBoot());
+    EXPECT_FALSE(Has("connection off"));
     EXPECT_TRUE(InOrder({"install time",
                          "sound-mode detector",
                          "loading_start",
