@@ -144,6 +144,12 @@ TEST_F(BootFixture, CorruptSaveFileAndInstallTimeFallBackToThePackagedConfigurat
                          "configuration applied (localConfig)", "offline configuration", "game view pushed",
                          "splash popped", "loading_end", "booted"}));
     EXPECT_NE(Zandor::OfflineData::GetString(Zandor::Boot::INSTALL_TIME), "soon");
+    // Offline the boot's events wait in the tracking queue, "first_open" among them.
+    std::vector<std::string> queued;
+    for (const auto& e : Zandor::TrackingManager::Instance()->PendingEvents())
+        queued.push_back(e.eventName);
+    for (const char* name : {"open", "loading_start", "first_open", "loading_end"})
+        EXPECT_NE(std::find(queued.begin(), queued.end(), name), queued.end()) << name;
 }
 
 // The splash's bar grows with the minimum time, never back, and is full only with the game view.
