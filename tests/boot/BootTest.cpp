@@ -172,6 +172,7 @@ TEST_F(BootFixture, SplashProgressBarOnlyGrowsAndFillsWithTheGameView) {
     }
     EXPECT_GT(last, 0.8f);
     EXPECT_GT(samples, 100);  // three seconds of frames
+    // The splash may be gone a frame before the boot calls itself loaded.
     ASSERT_TRUE(StepUntil([&] { return boot->IsBootLoaded(); }));
     EXPECT_FLOAT_EQ(boot->LoadingProgress(), 1.f);
 }
