@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/native/DesktopActivity.h"
+#include "src/app/GameApplication.h"
 #include "src/app/GameView.h"
 #include "src/boot/BootExt.h"
 #include "src/services/DeviceInfo.h"
@@ -201,7 +203,7 @@ bool RunBootScene(const std::function<bool(const BoltfallGame::BootExt&)>& until
 
 // Peak resident memory of a headless run through the boot and ten levels (the game view skipping
 // to the next level as soon as one is up), measured in a child process of its own so that nothing
-// else of this program counts.
+// else of this program counts. "levels" counts the different levels that were up.
 void BM_HeadlessBootAndTenLevelsPeakMemory(benchmark::State& state) {
     double peakMb = 0;
     int levels = 0;
@@ -217,13 +219,18 @@ void BM_HeadlessBootAndTenLevelsPeakMemory(benchmark::State& state) {
                 RunBootScene([](const BoltfallGame::BootExt& boot) { return boot.IsBootFinished(); },
                              [&played](engine::World& world, BoltfallGame::BootExt& boot) {
                                  BoltfallGame::GameView* view = boot.PushedGameView();
-                                 for (; view && played < 10; ++played) {
+                                 std::set<std::string> seen;
+                                 for (int round = 0; view && round < 10; ++round) {
                                      for (int i = 0; i < 2000 && view->IsLoadingLevel(); ++i)
                                          world.Step();
                                      world.Step(30);
-                                     view->NextLevel();
+                                     seen.insert(view->GetLevelName());
+                                     // As a won level moves on: the next level, loaded by the view.
+                                     BoltfallGame::GameApplication::Instance()->NextLevel();
+                                     view->RefreshLevel();
                                      world.Step();
                                  }
+                                 played = static_cast<int>(seen.size());
                              });
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
