@@ -1,9 +1,10 @@
 // Start-up: how long the boot takes to the splash and to the game view, in a window on a virtual
-// display (Xvfb) and headless, and the peak memory of a headless run of the program.
+// display (Xvfb) and headless, and the peak memory of a headless run through the boot and ten
+// levels.
 //
-// The window and memory figures run the program itself (BOLTFALL_GAME_BINARY) in a process of its
-// own; with BOLTFALL_BOOT_TRACE set the boot writes each step to stderr as it happens, and the
-// lines are timed here from the moment the process was started.
+// The window figures run the program itself (BOLTFALL_GAME_BINARY) in a process of its own; with
+// BOLTFALL_BOOT_TRACE set the boot writes each step to stderr as it happens, and the lines are timed here
+// from the moment the process was started.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,13 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,9 @@
 #include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/native/DesktopActivity.h"
-#include "src/boot/Boot.h"
+#include "src/app/GameApplication.h"
+#include "src/app/GameView.h"
+#include "src/boot/BootExt.h"
 #include "src/services/DeviceInfo.h"
 #include "src/services/NativeServices.h"
 #include "src/services/RemoteConfig.h"
@@ -157,6 +163,104 @@ struct VirtualDisplay {
     }
 };
 
+// Runs the boot scene headless in this process on a fresh data folder, offline: steps until
+// `until(boot)` holds, then hands the world and the boot to `then`. Returns false when the boot
+// never got there.
+bool RunBootScene(const std::function<bool(const BoltfallGame::BootExt&)>& until,
+                  const std::function<void(engine::World&, BoltfallGame::BootExt&)>& then) {
+    engine::Log::SetEcho(false);
+    const std::string data = TempFolder();
+    engine::Paths::SetPersistentDataPath(data);
+    engine::Paths::SetAssetsPath(BOLTFALL_ASSETS_DIR);
+    bool reached = false;
+    {
+        engine::World::Options options;
+        options.assetsDir = BOLTFALL_ASSETS_DIR;
+        engine::World world(options);
+        world.GetOrAddSystem<sdk::AdNetworkDriver>();
+        sdk::DesktopActivity activity(world, sdk::DesktopContext{.offline = true});
+        world.scenes().LoadScene("Scenes/Boot");
+        BoltfallGame::BootExt* boot = nullptr;
+        for (int i = 0; i < 100000 && !reached; ++i) {
+            world.Step();
+            boot = dynamic_cast<BoltfallGame::BootExt*>(Zandor::Boot::Instance());
+            reached = boot && until(*boot);
+        }
+        if (reached) then(world, *boot);
+        world.Shutdown();
+    }
+    engine::Preferences::CloseDefault();
+    Zandor::DeviceInfo::DestroyInstance();
+    Zandor::RemoteConfig::DestroyInstance();
+    Zandor::ZandorSDK::Reset();
+    sdk::AdNetworkDriver::ClearTickers();
+    sdk::HouseAdNetwork::Reset();
+    sdk::AudioAdService::Reset();
+    sdk::AdguardPlugin::Reset();
+    fs::remove_all(data);
+    return reached;
+}
+
+// Peak resident memory of a headless run through the boot and ten levels (the game view skipping
+// to the next level as soon as one is up), measured in a child process of its own so that nothing
+// else of this program counts. "levels" counts the different levels that were up.
+void BM_HeadlessBootAndTenLevelsPeakMemory(benchmark::State& state) {
+    double peakMb = 0;
+    int levels = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) std::abort();
+        const auto start = Clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int played = 0;
+            const bool booted =
+                RunBootScene([](const BoltfallGame::BootExt& boot) { return boot.IsBootFinished(); },
+                             [&played](engine::World& world, BoltfallGame::BootExt& boot) {
+                                 BoltfallGame::GameView* view = boot.PushedGameView();
+                                 std::set<std::string> seen;
+                                 for (int round = 0; view && round < 10; ++round) {
+                                     for (int i = 0; i < 2000 && view->IsLoadingLevel(); ++i)
+                                         world.Step();
+                                     world.Step(30);
+                                     seen.insert(view->GetLevelName());
+                                     // As a won level moves on: the next level, loaded by the view.
+                                     BoltfallGame::GameApplication::Instance()->NextLevel();
+                                     view->RefreshLevel();
+                                     world.Step();
+                                 }
+                                 played = static_cast<int>(seen.size());
+                             });
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long values[2] = {usage.ru_maxrss, played};
+            if (!booted || write(fds[1], values, sizeof values) != sizeof values) _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        long values[2] = {0, 0};
+        const bool got = read(fds[0], values, sizeof values) == sizeof values;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run did not end cleanly");
+            return;
+        }
+        peakMb = std::max(peakMb, static_cast<double>(values[0]) / 1024.0);
+        levels = static_cast<int>(values[1]);
+    }
+    state.counters["peak_rss_mb"] = peakMb;
+    state.counters["levels"] = levels;
+}
+// First, while this program has made nothing that a fork would copy.
+BENCHMARK(BM_HeadlessBootAndTenLevelsPeakMemory)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The program in a window on the virtual display: process start to the first splash frame drawn,
 // and to the game view pushed.
 void BM_BootWindowUnderXvfb(benchmark::State& state) {
@@ -197,70 +301,28 @@ BENCHMARK(BM_BootWindowUnderXvfb)->Iterations(3)->UseManualTime()->Unit(benchmar
 
 // The boot scene in this process, headless: game and wall time to the game view.
 void BM_BootHeadlessToGameView(benchmark::State& state) {
-    engine::Log::SetEcho(false);
     double gameSeconds = 0, wallMs = 0;
     for (auto _ : state) {
-        const std::string data = TempFolder();
-        engine::Paths::SetPersistentDataPath(data);
-        engine::Paths::SetAssetsPath(BOLTFALL_ASSETS_DIR);
         const auto start = Clock::now();
-        double took = 0;
-        {
-            engine::World::Options options;
-            options.assetsDir = BOLTFALL_ASSETS_DIR;
-            engine::World world(options);
-            world.GetOrAddSystem<sdk::AdNetworkDriver>();
-            sdk::DesktopActivity activity(world, sdk::DesktopContext{.offline = true});
-            world.scenes().LoadScene("Scenes/Boot");
-            for (int i = 0; i < 100000; ++i) {
-                world.Step();
-                const auto* boot = Zandor::Boot::Instance();
-                if (boot && boot->IsBootLoaded()) break;
-            }
-            took = world.clock().realtimeSinceStartup;
-            wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            world.Shutdown();
+        const bool booted = RunBootScene(
+            [](const BoltfallGame::BootExt& boot) {
+                const auto& steps = boot.Steps();
+                return std::find(steps.begin(), steps.end(), "game view pushed") != steps.end();
+            },
+            [&](engine::World& world, BoltfallGame::BootExt&) {
+                gameSeconds = world.clock().realtimeSinceStartup;
+                wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            });
+        if (!booted) {
+            state.SkipWithError("the boot did not reach the game view");
+            return;
         }
-        gameSeconds = took;
         state.SetIterationTime(wallMs / 1000);
-        engine::Preferences::CloseDefault();
-        Zandor::DeviceInfo::DestroyInstance();
-        Zandor::RemoteConfig::DestroyInstance();
-        Zandor::ZandorSDK::Reset();
-        sdk::AdNetworkDriver::ClearTickers();
-        sdk::HouseAdNetwork::Reset();
-        sdk::AudioAdService::Reset();
-        sdk::AdguardPlugin::Reset();
-        fs::remove_all(data);
     }
     state.counters["game_s"] = gameSeconds;
     state.counters["wall_ms"] = wallMs;
 }
 BENCHMARK(BM_BootHeadlessToGameView)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Peak resident memory of the program run headless through the boot and on for `frames` frames.
-void BM_HeadlessRunPeakMemory(benchmark::State& state) {
-    double peakMb = 0;
-    for (auto _ : state) {
-        const std::string data = TempFolder();
-        const auto start = Clock::now();
-        Child c = Spawn({BOLTFALL_GAME_BINARY, "--headless", "--data-dir", data, "--frames",
-                         std::to_string(state.range(0))},
-                        {}, false);
-        int status = 0;
-        rusage usage{};
-        wait4(c.pid, &status, 0, &usage);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        fs::remove_all(data);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game did not end cleanly");
-            return;
-        }
-        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
-    }
-    state.counters["peak_rss_mb"] = peakMb;
-}
-BENCHMARK(BM_HeadlessRunPeakMemory)->Arg(3600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

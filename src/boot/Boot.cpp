@@ -12,6 +12,7 @@
 #include "sdk/ads/HouseAdNetwork.h"
 #include "src/ads/AdMediation.h"
 #include "src/app/Localization.h"
+#include "src/app/SplashProgressBar.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/OfflineData.h"
@@ -116,6 +117,10 @@ void Boot::OnCreate() {
     if (IsDuplicate()) return;
     world().clock().targetFrameRate = TARGET_FRAME_RATE;
     isInternetConnected = false;
+    BoltfallGame::SplashProgressBar::SetProgressSource([self = engine::Ref<Boot>(this)] {
+        const Boot* boot = self.Get();
+        return boot ? boot->LoadingProgress() : 1.f;
+    });
 }
 
 // Without its settings the boot cannot start any service: it says so and stops, rather than take

@@ -43,9 +43,14 @@ engine::Routine BootExt::PushGameView() {
     auto* views = UIManager::Instance();
     if (!views) co_return;
     views->PushView(GAME_VIEW, UILayer::FOREGROUND, [self = engine::Ref<BootExt>(this)](UIView* view) {
+        BootExt* boot = self.Get();
         auto* game = dynamic_cast<BoltfallGame::GameView*>(view);
-        if (!self || !game) return;
-        self->gameView = engine::Ref<UIView>(game);
+        if (!boot) return;
+        if (!game) {
+            Zandor::Logger::Error(std::string("The view at ") + GAME_VIEW + " is no game view", TAG);
+            return;
+        }
+        boot->gameView = engine::Ref<BoltfallGame::GameView>(game);
         game->Begin();
     });
     co_await views->WaitForReady();
@@ -53,7 +58,7 @@ engine::Routine BootExt::PushGameView() {
 
 void BootExt::OnEndBooting() {
     Boot::OnEndBooting();
-    if (auto* game = dynamic_cast<BoltfallGame::GameView*>(gameView.Get())) game->SetReady();
+    if (auto* game = gameView.Get()) game->SetReady();
     if (auto* sound = Zandor::SoundSystem::Instance()) sound->PlayBGM(Zandor::ExSoundIDs::BGM);
     Step("music");
     try {
@@ -71,7 +76,8 @@ void BootExt::onInitFinished() {
     _isAdGuardInitialized = true;
     Step(IsBootFinished() ? "ad guard answered after boot" : "ad guard answered during boot");
     if (!GameApplication::Instance()->NeedRequestAuthorizationTracking() ||
-        Zandor::ZandorSDK::GetAuthorizationTrackingStatus() != Zandor::AuthorizationTrackingStatus::NOT_DETERMINED) {
+        Zandor::ZandorSDK::GetAuthorizationTrackingStatus() !=
+            Zandor::AuthorizationTrackingStatus::NOT_DETERMINED) {
         SetupAds();
         if (auto* audio = Zandor::AudioAdManager::Instance()) audio->Initialize();
     }

@@ -6,7 +6,7 @@
 
 namespace BoltfallGame {
 
-class UIView;
+class GameView;
 
 // The game's boot: the maker's sequence of Boot with the game's own steps in its hooks. At the
 // start the extra ad network and the game data; on every configuration the level list, the
@@ -18,7 +18,7 @@ class BootExt : public Zandor::Boot, public Zandor::IZandorAdguardInitCallback {
     static constexpr const char* GAME_VIEW = "UI/Views/GameView";
 
     bool IsAdGuardInitialized() const { return _isAdGuardInitialized; }
-    UIView* GameView() const { return gameView.Get(); }
+    BoltfallGame::GameView* PushedGameView() const { return gameView.Get(); }
 
     void onInitFinished() override;
 
@@ -29,7 +29,7 @@ class BootExt : public Zandor::Boot, public Zandor::IZandorAdguardInitCallback {
     void OnEndBooting() override;
 
   private:
-    engine::Ref<UIView> gameView;
+    engine::Ref<BoltfallGame::GameView> gameView;
     bool _isAdGuardInitialized = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "src/ads/AdMediation.h"
-#include "src/boot/SplashProgressBar.h"
+#include "src/app/SplashProgressBar.h"
 #include "src/core/OfflineData.h"
 #include "src/core/Utils.h"
 #include "src/services/TrackingManager.h"
@@ -84,7 +84,7 @@ TEST_F(BootOnlineTest, FirstLaunchOnlineRunsEveryStepInOrder) {
     EXPECT_EQ(Zandor::OfflineData::GetString(Zandor::Boot::CFGID), "server-sample-1");
     EXPECT_EQ(Zandor::OfflineData::GetString(Zandor::Boot::BUILD_NUMBER), boot->gameInfo->buildNumber);
     EXPECT_TRUE(boot->IsNewInstall());
-    ASSERT_NE(boot->GameView(), nullptr);
+    ASSERT_NE(boot->PushedGameView(), nullptr);
     EXPECT_TRUE(Zandor::AdMediation::Instance()->IsInitialized());
     EXPECT_TRUE(Zandor::AdMediation::Instance()->shouldShowBanner);
     // One start of the ad service, although the ad guard's answer asked again.
@@ -96,7 +96,11 @@ TEST_F(BootOnlineTest, LaterLaunchOfflineUsesTheCachedConfigurationAndChecksNoth
     ASSERT_TRUE(RunBoot());
     const std::int64_t installed = boot->InstallTime();
     Restart(false);
+    // Focus before the end of boot changes nothing.
+    world->NotifyFocus(true);
+    world->Step();
     ASSERT_TRUE(RunBoot());
+    EXPECT_FALSE(Has("connection off"));
     EXPECT_TRUE(InOrder({"install time",
                          "sound-mode detector",
                          "loading_start",
@@ -140,6 +144,12 @@ TEST_F(BootFixture, CorruptSaveFileAndInstallTimeFallBackToThePackagedConfigurat
                          "configuration applied (localConfig)", "offline configuration", "game view pushed",
                          "splash popped", "loading_end", "booted"}));
     EXPECT_NE(Zandor::OfflineData::GetString(Zandor::Boot::INSTALL_TIME), "soon");
+    // Offline the boot's events wait in the tracking queue, "first_open" among them.
+    std::vector<std::string> queued;
+    for (const auto& e : Zandor::TrackingManager::Instance()->PendingEvents())
+        queued.push_back(e.eventName);
+    for (const char* name : {"open", "loading_start", "first_open", "loading_end"})
+        EXPECT_NE(std::find(queued.begin(), queued.end(), name), queued.end()) << name;
 }
 
 // The splash's bar grows with the minimum time, never back, and is full only with the game view.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -10,12 +12,14 @@ class RectTransform;
 namespace BoltfallGame {
 
 // The splash's progress bar: `fill` (a child of the track, anchored to its left edge) is widened to
-// the boot's progress every frame by its right anchor; it never shrinks. Without a boot (a preview
-// of the template) it shows `previewAmount`.
+// the start-up's progress (0 to 1, from the source the boot sets) every frame by its right anchor;
+// it never shrinks. Without a source (a preview of the template) it shows `previewAmount`.
 class SplashProgressBar : public engine::Component {
   public:
     engine::Ref<engine::RectTransform> fill;
     float previewAmount = 0.6f;
+
+    static void SetProgressSource(std::function<float()> source);
 
     template <class V>
     void Reflect(V& v) {
