@@ -523,6 +523,14 @@ for kind in ("Fire", "Freeze"):
          obj("Pin Target", [-1.2, 2.8], id="pinTarget")],
         pins=[pin("Gate", -1.2, -1.7, 90, "pinTarget", "gate")]))
 
+# The fire gun behind the pin aims at a bomb, with a girl behind it. Guns see bombs on the obstacle layer.
+save(T + "FireGunAtBomb.json", level(
+    [figure("Girl", "Girl", 2.4)],
+    [{"name": "Gun", "template": "Templates/Hazards/FireGun", "position": [-2.8, -2.45]},
+     {"name": "Bomb", "template": "Templates/Hazards/Bomb", "position": [0.6, -2.45], "layer": "Obstacle"},
+     obj("Pin Target", [-1.2, 2.8], id="pinTarget")],
+    pins=[pin("Gate", -1.2, -1.7, 90, "pinTarget", "gate")]))
+
 # The laser duck on the left; two girls stand in line before the right wall.
 save(T + "LaserLine.json", level(
     [figure("Girl", "Girl A", 0.2), figure("Girl", "Girl B", 1.6)],

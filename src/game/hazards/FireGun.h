@@ -22,9 +22,7 @@ class FireGun : public LineOfFireGun {
 
   protected:
     void HitCharacter(Character& character) override;
-
-  private:
-    void OnFire();
+    void Fire() override;
 };
 
 }  // namespace BoltfallGame

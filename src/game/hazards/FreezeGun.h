@@ -28,9 +28,7 @@ class FreezeGun : public LineOfFireGun {
 
   protected:
     void HitCharacter(Character& character) override;
-
-  private:
-    void OnFreeze();
+    void Fire() override;
 };
 
 }  // namespace BoltfallGame

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/game/characters/Character.h"
+#include "src/game/hazards/Bomb.h"
 
 namespace BoltfallGame {
 
@@ -34,6 +35,10 @@ void LineOfFireGun::UpdateGame(float dt) {
     if (!hit || !hit.gameObject || hit.gameObject->scene() != gameObject().scene()) return;
     engine::GameObject* owner = hit.rigidbody ? &hit.rigidbody->gameObject() : hit.gameObject;
     if (Character* c = owner->GetComponent<Character>(); c && !c->IsDead()) HitCharacter(*c);
+    if (Bomb* bomb = owner->GetComponent<Bomb>(); bomb && !isHitSomeThing) {
+        Fire();
+        bomb->Explode();
+    }
 }
 
 void LineOfFireGun::ShowBlast(engine::GameObject* blast) {
