@@ -515,6 +515,13 @@ save(T + "PortalWalk.json", level(
         {"name": "Portal A", "template": "Templates/Hazards/PortalA", "position": [-1.2, -2.0], "id": "pa"},
         {"name": "Portal B", "template": "Templates/Hazards/PortalB", "position": [1.8, -2.0], "id": "pb"}])]))
 
+# Two heroes a unit apart take the same portals, each on his own record.
+save(T + "PortalTwoWalkers.json", level(
+    [figure("Hero", "Hero A", -3.0), figure("Hero", "Hero B", -2.0)],
+    [obj("Portals", [0, 0], [{"type": "PortalLinker", "portalA": "pa", "portalB": "pb"}], children=[
+        {"name": "Portal A", "template": "Templates/Hazards/PortalA", "position": [-1.2, -2.0], "id": "pa"},
+        {"name": "Portal B", "template": "Templates/Hazards/PortalB", "position": [1.8, -2.0], "id": "pb"}])]))
+
 # A fire (or freeze) gun aiming right through a vertical pin at two girls standing in line.
 for kind in ("Fire", "Freeze"):
     save(T + kind + "GunBehindPin.json", level(
