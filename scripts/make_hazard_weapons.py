@@ -515,6 +515,13 @@ save(T + "PortalWalk.json", level(
         {"name": "Portal A", "template": "Templates/Hazards/PortalA", "position": [-1.2, -2.0], "id": "pa"},
         {"name": "Portal B", "template": "Templates/Hazards/PortalB", "position": [1.8, -2.0], "id": "pb"}])]))
 
+# Two heroes a unit apart take the same portals, each on his own record.
+save(T + "PortalTwoWalkers.json", level(
+    [figure("Hero", "Hero A", -3.0), figure("Hero", "Hero B", -2.0)],
+    [obj("Portals", [0, 0], [{"type": "PortalLinker", "portalA": "pa", "portalB": "pb"}], children=[
+        {"name": "Portal A", "template": "Templates/Hazards/PortalA", "position": [-1.2, -2.0], "id": "pa"},
+        {"name": "Portal B", "template": "Templates/Hazards/PortalB", "position": [1.8, -2.0], "id": "pb"}])]))
+
 # A fire (or freeze) gun aiming right through a vertical pin at two girls standing in line.
 for kind in ("Fire", "Freeze"):
     save(T + kind + "GunBehindPin.json", level(
@@ -522,6 +529,14 @@ for kind in ("Fire", "Freeze"):
         [{"name": "Gun", "template": "Templates/Hazards/%sGun" % kind, "position": [-2.8, -1.8]},
          obj("Pin Target", [-1.2, 2.8], id="pinTarget")],
         pins=[pin("Gate", -1.2, -1.7, 90, "pinTarget", "gate")]))
+
+# The fire gun behind the pin aims at a bomb, with a girl behind it. Guns see bombs on the obstacle layer.
+save(T + "FireGunAtBomb.json", level(
+    [figure("Girl", "Girl", 2.4)],
+    [{"name": "Gun", "template": "Templates/Hazards/FireGun", "position": [-2.8, -2.45]},
+     {"name": "Bomb", "template": "Templates/Hazards/Bomb", "position": [0.6, -2.45], "layer": "Obstacle"},
+     obj("Pin Target", [-1.2, 2.8], id="pinTarget")],
+    pins=[pin("Gate", -1.2, -1.7, 90, "pinTarget", "gate")]))
 
 # The laser duck on the left; two girls stand in line before the right wall.
 save(T + "LaserLine.json", level(

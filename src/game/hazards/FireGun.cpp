@@ -17,10 +17,10 @@ void FireGun::BeginGame() {
 void FireGun::HitCharacter(Character& character) {
     character.TriggerOnFire();
     if (game) game->GenerateExplosionFXAt(character.transform().position());
-    OnFire();
+    Fire();
 }
 
-void FireGun::OnFire() {
+void FireGun::Fire() {
     isHitSomeThing = true;
     ShowBlast(objFire.Get());
     if (Zandor::SoundSystem* sound = Zandor::SoundSystem::Instance())

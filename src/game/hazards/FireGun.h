@@ -22,10 +22,7 @@ class FireGun : public LineOfFireGun {
 
   protected:
     void HitCharacter(Character& character) override;
-    void Fire() override { OnFire(); }
-
-  private:
-    void OnFire();
+    void Fire() override;
 };
 
 }  // namespace BoltfallGame

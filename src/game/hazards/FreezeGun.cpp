@@ -17,7 +17,7 @@ void FreezeGun::BeginGame() {
 }
 
 void FreezeGun::HitCharacter(Character& character) {
-    OnFreeze();
+    Fire();
     if (game) game->GenerateExplosionFXAt(character.transform().position());
     character.TriggerOnFreeze();
     if (engine::GameObject* fx = objFreezeFX.Get()) {
@@ -28,7 +28,7 @@ void FreezeGun::HitCharacter(Character& character) {
     }
 }
 
-void FreezeGun::OnFreeze() {
+void FreezeGun::Fire() {
     isHitSomeThing = true;
     ShowBlast(objFreeze.Get());
     if (Zandor::SoundSystem* sound = Zandor::SoundSystem::Instance())

@@ -28,10 +28,7 @@ class FreezeGun : public LineOfFireGun {
 
   protected:
     void HitCharacter(Character& character) override;
-    void Fire() override { OnFreeze(); }
-
-  private:
-    void OnFreeze();
+    void Fire() override;
 };
 
 }  // namespace BoltfallGame

@@ -35,8 +35,7 @@ void LineOfFireGun::UpdateGame(float dt) {
     if (!hit || !hit.gameObject || hit.gameObject->scene() != gameObject().scene()) return;
     engine::GameObject* owner = hit.rigidbody ? &hit.rigidbody->gameObject() : hit.gameObject;
     if (Character* c = owner->GetComponent<Character>(); c && !c->IsDead()) HitCharacter(*c);
-    if (isHitSomeThing) return;
-    if (Bomb* bomb = owner->GetComponent<Bomb>()) {
+    if (Bomb* bomb = owner->GetComponent<Bomb>(); bomb && !isHitSomeThing) {
         Fire();
         bomb->Explode();
     }

@@ -13,8 +13,9 @@ class Character;
 // Every update while registered and until it has fired, one ray runs from the muzzle
 // `tfCheckingPoint` in the direction from the gun's origin to the muzzle, 10 units, against
 // characters, obstacles, the ground and pins. A live character or a bomb hit makes the gun fire
-// (once; the bomb then explodes); anything else (a pin in front of it, a wall) leaves it watching. The gun
-// goes 0.6 s after firing.
+// (once; the bomb goes off); anything else (a pin in front of it, a wall) leaves it watching. The
+// gun goes 0.6 s after firing. A bomb is seen only on one of those layers (levels put the guns'
+// bombs on "Obstacle").
 //
 // States: watching -> fired (its blast shown) -> destroyed.
 class LineOfFireGun : public GameItem {
@@ -39,7 +40,7 @@ class LineOfFireGun : public GameItem {
     void OnCreate() override;
     // The gun met a live character in its line of fire.
     virtual void HitCharacter(Character& character) = 0;
-    // The gun's own firing: its blast, sound and end.
+    // Shows the blast, sounds and rumbles, and ends the gun.
     virtual void Fire() = 0;
     // Shows `blast` beside the gun (under the gun's parent, so that it outlives the gun).
     void ShowBlast(engine::GameObject* blast);

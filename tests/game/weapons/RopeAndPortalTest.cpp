@@ -140,5 +140,35 @@ TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersI
     EXPECT_FALSE(Lost());
 }
 
+TEST_F(PortalTest, TwoWalkersUsingTheSamePairAreRecordedEachOnHisOwn) {
+    Load("Scenes/Tests/Hazards/PortalTwoWalkers");
+    const float ax = world->FindObject("Portal A")->transform().position().x;
+    const float bx = world->FindObject("Portal B")->transform().position().x;
+    struct Trip {
+        Character* hero;
+        bool cameOutOfB = false, cameOutOfA = false;
+        float last = 0;
+    };
+    Trip trips[] = {{C("Hero A")}, {C("Hero B")}};
+    for (Trip& t : trips) {
+        ASSERT_NE(t.hero, nullptr);
+        t.last = t.hero->transform().position().x;
+    }
+    // A jump of more than a unit in one frame is a teleport; note where each one came out.
+    RunSeconds(12, [&] {
+        for (Trip& t : trips) {
+            const float x = t.hero->transform().position().x;
+            if (x - t.last > 1) t.cameOutOfB = t.cameOutOfB || std::abs(x - bx) < 0.3f;
+            if (t.last - x > 1) t.cameOutOfA = t.cameOutOfA || std::abs(x - ax) < 0.3f;
+            t.last = x;
+        }
+    });
+    for (const Trip& t : trips) {
+        SCOPED_TRACE(t.hero->gameObject().name());
+        EXPECT_TRUE(t.cameOutOfB) << "went in at A, out at B";
+        EXPECT_TRUE(t.cameOutOfA) << "and back: in at B, out at A";
+    }
+}
+
 }  // namespace
 }  // namespace weapontest

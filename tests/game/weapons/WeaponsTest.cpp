@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "src/game/hazards/Bomb.h"
 #include "src/game/hazards/FireGun.h"
 #include "src/game/hazards/FreezeGun.h"
 #include "src/game/hazards/LaserDuck.h"
@@ -67,6 +68,22 @@ TEST_F(GunTest, AGunBehindAPinFiresOnlyOnceThePinIsOutAndOnlyOnce) {
         EXPECT_FALSE(second->IsOnFire() || second->IsOnFreeze()) << "one shot only";
         EXPECT_EQ(Count(c.sound), 1);
     }
+}
+
+TEST_F(GunTest, AGunAimedAtABombSetsItOffAndFiresOnce) {
+    Load("Scenes/Tests/Hazards/FireGunAtBomb");
+    auto* gun = world->FindObjectOfType<LineOfFireGun>();
+    auto* bomb = Find<BoltfallGame::Bomb>("Bomb");
+    ASSERT_TRUE(gun && bomb);
+    Step(30);
+    EXPECT_FALSE(gun->HasFired());
+    Tap(Grip(P("Gate")));
+    ASSERT_TRUE(RunFor(2, [&] { return gun->HasFired(); }));
+    EXPECT_TRUE(bomb->IsExplode());
+    Step(60);
+    EXPECT_FALSE(C("Girl")->IsOnFire()) << "the one shot went to the bomb";
+    EXPECT_EQ(Count("SFX_FLAME_THROWER"), 1);
+    EXPECT_EQ(Count("SFX_ELECTRIC_EXPLOSION"), 1);
 }
 
 class LaserTest : public WeaponLevel {
