@@ -47,3 +47,14 @@ sc=base([hero(-1.2,speed=0),girl(1.2)])
 sc["objects"][0]["components"][0]["orthographicSize"]=3.2
 sc["objects"][0]["position"]=[0,-1.2,-10]
 save("Showcase", sc)
+# A crowd for the character benchmark: three chambers, four figures walking in each, who bump into
+# each other and the walls. No hero shares a chamber with a girl, so the level keeps running.
+def chamber(y, tag):
+    return [block(tag+" Floor",[0,y-1.5],[8.0,0.4]),block(tag+" Left Wall",[-3.8,y],[0.4,3.2]),
+            block(tag+" Right Wall",[3.8,y],[0.4,3.2])]
+crowd=[]
+for row,(y,kind) in enumerate(((4.5,hero),(-0.5,girl),(-5.5,hero))):
+    for i,x in enumerate((-2.7,-0.9,0.9,2.7)):
+        kw={"speed":0.8+0.15*i,"direction":[1 if i%2==0 else -1,0]}
+        crowd.append(kind(x,y-0.3,name="%s %d"%("Hero" if kind is hero else "Girl",row*4+i),**kw))
+save("Crowd", base(crowd, floors=chamber(4.5,"Top")+chamber(-0.5,"Middle")+chamber(-5.5,"Bottom")))
