@@ -172,7 +172,7 @@ void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
 // itself, and their order within a frame comes from World's table, not from this list. Plugins
 // not listed follow in registration order.
 constexpr std::string_view kPluginOrder[] = {
-    "storage", "render", "audio", "vibration", "pointer input and animation", "ui"};
+    "storage", "render", "audio", "vibration", "pointer input and animation", "ui", "url"};
 
 void RegisterAppPlugin(AppPlugin plugin) {
     auto& list = Plugins();

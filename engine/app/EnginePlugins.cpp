@@ -1,7 +1,11 @@
-// Wires the engine's modules into the program: folders, saved preferences, pictures, sound.
+// Wires the engine's modules into the program: folders, saved preferences, pictures, sound,
+// opening addresses.
+#include <SDL.h>
+
 #include "engine/app/AppPlugin.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Paths.h"
@@ -34,6 +38,20 @@ const bool registered = [] {
                                world, cfg.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
                        },
                        nullptr, nullptr, nullptr});
+    // Addresses open in the desktop's browser only when there is a desktop to show them on.
+    RegisterAppPlugin({"url",
+                       [](World&, const AppConfig&, SDL_Window* window) {
+                           if (!window) {
+                               UrlOpener::SetOpener(nullptr);
+                               return;
+                           }
+                           UrlOpener::SetOpener([](const std::string& address) {
+                               if (SDL_OpenURL(address.c_str()) == 0) return true;
+                               Log::Error(std::string("SDL_OpenURL: ") + SDL_GetError());
+                               return false;
+                           });
+                       },
+                       nullptr, nullptr, [](World&) { UrlOpener::SetOpener(nullptr); }});
     return true;
 }();
 

@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -93,6 +94,9 @@ void UiSystem::Walk(Canvas& canvas, int screenWidth, int screenHeight,
     root.rect = {0, 0, screenWidth / s, screenHeight / s};
     // Canvas units (y up from the bottom) to pixels (y down from the top).
     root.toScreen = Affine2{s, 0, 0, -s, 0, static_cast<float>(screenHeight)};
+    // Layout groups settle before anything reads the rectangles: what is drawn and what is hit
+    // are always the same layout.
+    LayoutGroup::ArrangeTree(canvas.gameObject());
     WalkObject(canvas.gameObject(), root, visit, true);
 }
 
@@ -175,6 +179,8 @@ void UiSystem::DrawOverlay(RenderContext& ctx) {
 }
 
 void UiSystem::BeforeUpdate(World& world) {
+    // Scripts that read a laid-out rectangle in their update see this frame's layout.
+    for (Canvas* canvas : SortedCanvases()) LayoutGroup::ArrangeTree(canvas->gameObject());
     // A press anywhere but on the focused field ends its editing.
     InputField* field = focused();
     if (!field) return;

@@ -55,6 +55,8 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
     int levelIndexPos = 0;
     int numPlayedLevels = 0;
     std::string debugCode;
+    // The maker's chat page, opened from the settings; the configuration may replace it.
+    std::string discordLink = "https://discord.gg/boltfall";
     bool isDebugMode = false;
     bool isAtTestLevel = false;
     std::string testLevelName;

@@ -1,10 +1,12 @@
 #include "src/core/Utils.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -157,8 +159,20 @@ std::int64_t Utils::GetTimeStamp() {
     return Now().time_since_epoch().count();
 }
 
+namespace {
+// Milliseconds since the epoch of the pinned time; kNotPinned when the system clock is used.
+constexpr std::int64_t kNotPinned = std::numeric_limits<std::int64_t>::min();
+std::atomic<std::int64_t> pinnedClockMs{kNotPinned};
+}  // namespace
+
 DateTime Utils::Now() {
+    const std::int64_t pinned = pinnedClockMs.load(std::memory_order_relaxed);
+    if (pinned != kNotPinned) return DateTime(std::chrono::milliseconds(pinned));
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+void Utils::SetWallClock(std::optional<DateTime> fixed) {
+    pinnedClockMs.store(fixed ? fixed->time_since_epoch().count() : kNotPinned, std::memory_order_relaxed);
 }
 
 DateTime Utils::ConvertTimestampToDateTime(double timestamp) {

@@ -178,7 +178,12 @@ class Utils {
     // ---- time ----
     // Milliseconds since 1970-01-01 00:00:00 UTC.
     static std::int64_t GetTimeStamp();
+    // The game's wall clock: every date the game stores or compares (daily rewards, gift timers,
+    // day gates) comes from here.
     static DateTime Now();
+    // Pins the wall clock to a time (tests, or a tool replaying days); nullopt returns to the
+    // system clock. Safe to call while other threads read the clock.
+    static void SetWallClock(std::optional<DateTime> fixed);
     // The UTC time `timestamp` seconds after the epoch, to the nearest millisecond; throws
     // std::out_of_range outside the years 1 to 9999 (and for NaN).
     static DateTime ConvertTimestampToDateTime(double timestamp);

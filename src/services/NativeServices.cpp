@@ -1,6 +1,6 @@
 #include "src/services/NativeServices.h"
 
-#include "src/core/Logger.h"
+#include "engine/core/UrlOpener.h"
 #include "src/services/ZandorSDK.h"
 
 namespace Zandor {
@@ -48,7 +48,7 @@ void NativeServices::OpenURL(const std::string& url) {
         Current().openUrl(url);
         return;
     }
-    Logger::Important("Open URL: " + url, Logger::TAG);
+    engine::UrlOpener::Open(url);
 }
 
 }  // namespace Zandor

@@ -7,7 +7,8 @@ namespace Zandor {
 
 // What the maker services ask of the device: connection, country, advertising identifier,
 // installed applications, and opening a store address. Each answer comes from the native bridge
-// (ZandorSDK) unless a hook replaces it (tests). An opened address is only logged.
+// (ZandorSDK) unless a hook replaces it (tests). Addresses open through the engine's UrlOpener
+// (the browser on the desktop, the log when headless).
 class NativeServices {
   public:
     struct Hooks {

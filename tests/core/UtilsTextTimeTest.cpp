@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "src/core/Utils.h"
+#include "tests/support/WallClock.h"
 
 using Zandor::DateTime;
 using Zandor::Utils;
@@ -148,6 +149,22 @@ TEST(UtilsTimeTest, TimeStampIsMillisecondsSinceTheEpoch) {
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     EXPECT_NEAR(static_cast<double>(Utils::GetTimeStamp()), static_cast<double>(now), 5000.0);
+}
+
+TEST(UtilsTimeTest, APinnedWallClockMovesOnlyWhenMovedAndThenReturnsToTheSystemClock) {
+    DateTime start;
+    ASSERT_TRUE(Utils::TryParseDateTimeExact("03/01/2027 23:59:59", start));
+    {
+        engine::test::ScopedWallClock clock(start);
+        EXPECT_EQ(Utils::Now(), start);
+        clock.AdvanceDays(1);
+        EXPECT_EQ(Utils::ConvertDateTimeToShortDateString(Utils::Now()), "03/02/2027");
+        clock.AdvanceDays(-3);
+        EXPECT_EQ(Utils::ConvertDateTimeToShortDateString(Utils::Now()), "02/27/2027");
+        EXPECT_EQ(Utils::GetTimeStamp(), Utils::Now().time_since_epoch().count());
+    }
+    const auto system = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+    EXPECT_LT(std::chrono::abs(Utils::Now() - system), std::chrono::milliseconds(5000));
 }
 
 }  // namespace
