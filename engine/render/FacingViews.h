@@ -34,7 +34,7 @@ class FacingViews : public Component {
     // as an expression drawn in front and in profile).
     std::vector<Ref<GameObject>> front;
     std::vector<Ref<GameObject>> side;
-    float minWidth = 0.15f;
+    float minWidth = 0.2f;
 
     template <class V>
     void Reflect(V& v) {

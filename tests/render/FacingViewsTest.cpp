@@ -75,7 +75,7 @@ class FacingViewsTest : public RenderFixture {
 };
 
 TEST_F(FacingViewsTest, EachTurnShowsItsViewAtItsWidth) {
-    // Full width is 40 pixels; the narrowest (at the switch) is minWidth 0.15 of it.
+    // Full width is 40 pixels; the narrowest (at the switch) is minWidth 0.2 of it.
     struct Case {
         float yaw;
         int side;  // 1 the side view, 0 the front, 2 either (at the switch itself)
@@ -83,14 +83,14 @@ TEST_F(FacingViewsTest, EachTurnShowsItsViewAtItsWidth) {
         int nose;  // +1 nose right of centre, -1 left, 0 no nose drawn, 2 too thin to tell
     } cases[] = {
         {180, 0, 38, 42, 0},   // facing the camera: the whole front
-        {135, 2, 4, 8, 2},     // half-way to +x: thinnest, where the views switch
+        {135, 2, 6, 10, 2},    // half-way to +x: thinnest, where the views switch
         {150, 0, 17, 23, 0},   // narrowing front on the way
         {120, 1, 17, 23, 1},   // widening again into the profile
         {90, 1, 38, 42, 1},    // facing +x: the whole profile looking right
-        {45, 2, 4, 8, 2},      // half-way from +x to facing away
+        {45, 2, 6, 10, 2},     // half-way from +x to facing away
         {0, 0, 38, 42, 0},     // facing away: a flat figure shows its front
         {270, 1, 38, 42, -1},  // facing -x: the profile mirrored, looking left
-        {225, 2, 4, 8, 2},
+        {225, 2, 6, 10, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("yaw " + std::to_string(c.yaw));
@@ -123,7 +123,7 @@ TEST_F(FacingViewsTest, NeverVanishesThroughAWholeTurn) {
     for (int yaw = 0; yaw < 360; yaw += 5) {
         Yaw(static_cast<float>(yaw));
         const Row r = Scan();
-        EXPECT_GE(r.last - r.first + 1, 4) << "yaw " << yaw;
+        EXPECT_GE(r.last - r.first + 1, 6) << "yaw " << yaw;
     }
 }
 

@@ -2,6 +2,7 @@
 // Writes two pictures into DIR:
 //   characters_poses.png  one row per character template (all of Templates/Characters unless
 //                         listed): facing the camera, walking left, walking right, dead, winning
+//   characters_turn.png   the hero and the girl turning from the camera to their profile
 //   characters_skins.png  every character skin of the shop catalogue, worn by the boy and the girl
 // Preferences (the worn skin) go to a temporary data folder, never the player's.
 #include <unistd.h>
@@ -143,6 +144,24 @@ bool Poses(const std::string& assets, const std::vector<std::string>& templates,
     return sheet.Write(out);
 }
 
+// The hero and the girl turning from the camera towards +x, held at seven steps of the turn.
+bool Turn(const std::string& assets, const fs::path& out) {
+    constexpr int kSteps = 7;
+    Sheet sheet(assets, kSteps, 2);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < kSteps; ++col) {
+            BoltfallGame::Character* c =
+                sheet.Place(row == 0 ? "Templates/Characters/Hero" : "Templates/Characters/Girl", col, row);
+            if (!c || !c->display) return false;
+            // Facing the camera is a half turn about y; facing +x a quarter turn.
+            const engine::Quat q = engine::QuatFromEulerDegrees({0, 180.f - 90.f * col / (kSteps - 1), 0});
+            c->SetNextRotation(q);
+            c->display->SetRotation(q);
+        }
+    sheet.world.Step(1);
+    return sheet.Write(out);
+}
+
 bool Skins(const std::string& assets, const fs::path& out) {
     Sheet sheet(assets, 2, 1);
     BoltfallGame::Character* boy = sheet.Place("Templates/Characters/Hero", 0, 0);
@@ -227,6 +246,7 @@ int main(int argc, char** argv) {
     engine::Paths::SetPersistentDataPath(data.string());
     engine::Log::SetEcho(true);
     const bool ok = Poses(assets, templates, fs::path(outDir) / "characters_poses.png") &&
+                    Turn(assets, fs::path(outDir) / "characters_turn.png") &&
                     Skins(assets, fs::path(outDir) / "characters_skins.png");
     std::error_code ec;
     fs::remove_all(data, ec);
