@@ -153,6 +153,9 @@ def figure(kind):
                      "FACE_INDEX":FACE_SLOT,"BODY_INDEX":BODY_SLOT,"IsMaleCharacter":not girl,
                      "faces":names,"rightHandPoint":"rhand","leftHandPoint":"lhand"},
                     {"type":"HumanAnimationCatcher"},
+                    # A skin worn in the shop dresses the figures on screen at once.
+                    {"type":"IntEventListener","Event":"Shop/CharChange",
+                     "Response":[{"target":"display","component":"CharacterTemplate","method":"OnCharChanged"}]},
                     {"type":"FacingViews","content":"view","front":["front"]+[n+"Front" for n in names],
                      "side":["side"]+[n+"Side" for n in names]}],
       "children":[{"name":"View","id":"view","position":[0,0],"children":[model]}]}

@@ -5,6 +5,8 @@
 namespace BoltfallGame {
 
 ENGINE_REGISTER_COMPONENT(CharacterTemplate, "CharacterTemplate");
+ENGINE_REGISTER_METHOD(CharacterTemplate, OnUpdateTheme);
+ENGINE_REGISTER_METHOD(CharacterTemplate, OnCharChanged);
 
 void CharacterTemplate::OnCreate() {
     if (meshRenderer) materials = meshRenderer->sharedMaterials();
@@ -16,7 +18,17 @@ void CharacterTemplate::OnCreate() {
 
 void CharacterTemplate::OnUpdateTheme() {
     if (type == CharType::NONE || !_shop) return;
-    const ShopCharacterData* skin = _shop->GetCharacterData();
+    Wear(_shop->GetCharacterData());
+}
+
+void CharacterTemplate::OnCharChanged(int pos) {
+    if (type == CharType::NONE || !_shop || pos < 0 ||
+        static_cast<std::size_t>(pos) >= _shop->ShopCharsList.size())
+        return;
+    Wear(&_shop->ShopCharsList[static_cast<std::size_t>(pos)]);
+}
+
+void CharacterTemplate::Wear(const ShopCharacterData* skin) {
     if (!skin) return;
     const bool boy = type == CharType::BOY;
     const engine::TextureRef head = boy ? skin->headTextureBoy : skin->headTextureGirl;

@@ -71,6 +71,9 @@ class CharacterTemplate : public engine::Component {
     // Puts the worn skin's textures on the face and body materials; nothing for type NONE or
     // without a catalogue or a skin.
     void OnUpdateTheme();
+    // The catalogue's skin channel: the skin at `pos` is being worn. The channel is raised before
+    // the worn index is stored, so the figure dresses by the index it is told.
+    void OnCharChanged(int pos);
     // Shows `face`: its face material (and body material, when there is one) in the figure's slots
     // and its expression child. Returns the face material now in place; a face the figure has no
     // material for leaves the slots as they are.
@@ -83,6 +86,7 @@ class CharacterTemplate : public engine::Component {
     void OnCreate() override;
 
   private:
+    void Wear(const ShopCharacterData* skin);
     void AssignMaterials();
 
     std::vector<engine::MaterialRef> materials;

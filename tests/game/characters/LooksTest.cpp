@@ -46,7 +46,7 @@ float Distance(const engine::Color& a, const engine::Color& b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-TEST(SkinTest, WearingAnotherSkinRedressesTheBoyAndTheGirl) {
+TEST(SkinTest, WearingAnotherSkinRedressesTheBoyAndTheGirlOnScreen) {
     CharacterLevel level("Scenes/Tests/Characters/HeroMeetsGirl");
     Character* hero = level.Find("Hero");
     Character* girl = level.Find("Girl");
@@ -63,9 +63,8 @@ TEST(SkinTest, WearingAnotherSkinRedressesTheBoyAndTheGirl) {
     EXPECT_GT(green.g, green.r + 0.2f) << "the first skin's green shirt";
     EXPECT_GT(pink.r, pink.g + 0.2f) << "the first skin's pink dress";
 
+    // Worn as the shop wears it: the catalogue's channel reaches the figures on screen.
     boyModel->_shop->SellectChar(2);  // red with a star for him, purple for her
-    boyModel->OnUpdateTheme();
-    girlModel->OnUpdateTheme();
     const Picture after(level.world);
     const engine::Color red = after.At(shirt), purple = after.At(dress);
     EXPECT_GT(Distance(green, red), 0.5f);
