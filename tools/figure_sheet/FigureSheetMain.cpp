@@ -117,6 +117,20 @@ std::vector<std::string> AllTemplates(const std::string& assets) {
     return out;
 }
 
+// The templates that make a character (the folder also holds the transformed figures and props).
+std::vector<std::string> Characters(const std::string& assets, const std::vector<std::string>& templates) {
+    engine::World probe(engine::World::Options{assets, 1, true});
+    std::vector<std::string> out;
+    for (const std::string& t : templates) {
+        engine::GameObject* o = probe.Instantiate(t);
+        if (o && o->GetComponent<BoltfallGame::Character>())
+            out.push_back(t);
+        else
+            std::fprintf(stderr, "%s: not a character, left out\n", t.c_str());
+    }
+    return out;
+}
+
 bool Poses(const std::string& assets, const std::vector<std::string>& templates, const fs::path& out) {
     Sheet sheet(assets, 5, static_cast<int>(templates.size()));
     for (int row = 0; row < sheet.rows; ++row)
@@ -238,6 +252,7 @@ int main(int argc, char** argv) {
     for (std::string t; std::getline(names, t, ',');)
         if (!t.empty()) templates.push_back(t);
     if (templates.empty()) templates = AllTemplates(assets);
+    templates = Characters(assets, templates);
     if (templates.empty()) {
         std::fprintf(stderr, "no character templates in %s\n", assets.c_str());
         return 1;
