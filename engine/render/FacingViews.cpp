@@ -23,10 +23,12 @@ FacingViews::View FacingViews::ViewFor(float h) {
 }
 
 float FacingViews::WidthFor(float h, float minWidth) {
-    float w = std::max(std::fabs(std::cos(glm::radians(2.f * h))), std::clamp(minWidth, 0.01f, 1.f));
-    // A turn eases in without end: within a degree or so of its goal the figure is drawn at its
-    // full width, so its pictures settle instead of changing size by a hair every frame.
-    if (w > 0.999f) w = 1;
+    // The width moves in sixths: every piece of a figure is then drawn at a handful of widths
+    // that its cached pictures cover, so a turn rasterises nothing after the first one, and a turn
+    // that eases in without end settles at full width instead of changing by a hair every frame.
+    const float floor = std::clamp(minWidth, 0.01f, 1.f);
+    const float w =
+        std::max(std::round(std::fabs(std::cos(glm::radians(2.f * h))) * kWidthSteps) / kWidthSteps, floor);
     return ViewFor(h) == View::Side && h < 0 ? -w : w;
 }
 
@@ -69,8 +71,8 @@ void FacingViews::Apply() {
     view_ = v;
     viewSet_ = true;
     // A figure without a side view keeps its front through the whole turn.
-    const bool sideShown =
-        v == View::Side && std::any_of(side.begin(), side.end(), [](const Ref<GameObject>& o) { return bool(o); });
+    const bool sideShown = v == View::Side && std::any_of(side.begin(), side.end(),
+                                                          [](const Ref<GameObject>& o) { return bool(o); });
     for (auto& o : front)
         if (o) o->SetActive(!sideShown);
     for (auto& o : side)
