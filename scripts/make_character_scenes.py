@@ -101,9 +101,26 @@ save("UnanimatedSolider", opp_level([opp("Solider",-2.5,animator=None),hero(2.0,
 # Grabbers without arms to hold the girl: the catch fails.
 save("BullyWithoutArms", opp_level([opp("BullyGuy",-2.5,dummyParents=None),girl(2.0,LANDS)]))
 save("PrisonerWithoutArms", opp_level([opp("Prisoner",-2.5,dummyParents=None),girl(2.0,LANDS)]))
+# A booger thrower walks past a girl tied to a chair: it neither sees nor touches her.
+save("BullyPassesTiedGirl", opp_level([opp("BullyGuy",-2.5,speed=1),girl(0.5,tieState="CHAIR_TIED"),hero(3.0,LANDS,speed=0)]))
+# A low wall between a girl and a prisoner, for a poison bottle dropped beside it on her side.
+save("PoisonBesideAWall", opp_level([girl(-0.8),opp("Prisoner",0.5)],[block("Low Wall",[0,-2.5],[0.2,0.6])]))
+# Three chambers at work, for the documentation picture: the booger thrower and the hero, the suitor
+# and a girl, the scientist and a girl. A demo host begins the run as the game view will.
+def chamber(y,label):
+    return [block(f"{label} Floor",[0,y],[8.0,0.4]),block(f"{label} Left Wall",[-3.8,y+2.0],[0.4,4.2]),
+            block(f"{label} Right Wall",[3.8,y+2.0],[0.4,4.2])]
+ROWS=(3.4,-1.4,-6.2)
+def on(y,lands=False): return y+1.015+(0.3 if lands else 0)
+work=opp_level([opp("BullyGuy",-2.5,on(ROWS[0])),hero(2.0,on(ROWS[0],True),speed=0),
+                opp("TopHatGuy",-0.8,on(ROWS[1])),girl(1.0,on(ROWS[1],True),name="Courted Girl"),
+                opp("MadScientist",-2.5,on(ROWS[2])),girl(2.0,on(ROWS[2],True),name="Poisoned Girl")],
+               [{"name":"Demo Host","components":[{"type":"LevelDemoHost"}]}],
+               floors=[b for i,y in enumerate(ROWS) for b in chamber(y,f"Row {i}")])
+save("OpponentsAtWork", work)
 # A crowd for the character benchmark: three chambers, four figures walking in each, who bump into
 # each other and the walls. No hero shares a chamber with a girl, so the level keeps running.
-def chamber(y, tag):
+def crowd_chamber(y, tag):
     return [block(tag+" Floor",[0,y-1.5],[8.0,0.4]),block(tag+" Left Wall",[-3.8,y],[0.4,3.2]),
             block(tag+" Right Wall",[3.8,y],[0.4,3.2])]
 crowd=[]
@@ -111,4 +128,4 @@ for row,(y,kind) in enumerate(((4.5,hero),(-0.5,girl),(-5.5,hero))):
     for i,x in enumerate((-2.7,-0.9,0.9,2.7)):
         kw={"speed":0.8+0.15*i,"direction":[1 if i%2==0 else -1,0]}
         crowd.append(kind(x,y-0.3,name="%s %d"%("Hero" if kind is hero else "Girl",row*4+i),**kw))
-save("Crowd", base(crowd, floors=chamber(4.5,"Top")+chamber(-0.5,"Middle")+chamber(-5.5,"Bottom")))
+save("Crowd", base(crowd, floors=crowd_chamber(4.5,"Top")+crowd_chamber(-0.5,"Middle")+crowd_chamber(-5.5,"Bottom")))

@@ -359,6 +359,8 @@ def opponent(name):
     ]+profiles(L["extra"])+profiles(L["hair"])
     fs=mean_faces(L.get("face_extra",()))
     names=[f["name"] for f in fs]
+    # The hand points stay outside the two views, so what a hand holds (the suitor's heart) shows
+    # whichever way the figure looks.
     hand={"name":"RightHand","id":"rhand","position":[0.36,-0.32,-0.1]}
     lhand={"name":"LeftHand","id":"lhand","position":[-0.36,-0.32,-0.1]}
     holder={"name":"Arms","id":"holder","position":[0.28,0.2,-0.2]}
