@@ -479,6 +479,15 @@ def demo_host(name, script):
                                                       "script": script}])]}
 
 
+def kept_character_skins():
+    """The character skins are written by make_character_skins.py; keep what it wrote."""
+    try:
+        with open(os.path.join(ROOT, "Shop/ShopInfo.json")) as f:
+            return json.load(f).get("ShopCharsList", [])
+    except (OSError, ValueError):
+        return []
+
+
 def main():
     for _, file, fn, _ in HEADS:
         write("Templates/PinHeads/%s.json" % file, fn())
@@ -499,7 +508,7 @@ def main():
                         for n, f, _, c in HEADS],
         "ShopBlockList": [{"name": n, "mainColor": m, "highlightColor": h, "ShadowColor": s}
                           for n, m, h, s in BLOCKS],
-        "ShopCharsList": [],
+        "ShopCharsList": kept_character_skins(),
         "PinChangeEvent": "Shop/PinChange",
         "CharChangeEvent": "Shop/CharChange",
     })

@@ -118,3 +118,14 @@ work=opp_level([opp("BullyGuy",-2.5,on(ROWS[0])),hero(2.0,on(ROWS[0],True),speed
                [{"name":"Demo Host","components":[{"type":"LevelDemoHost"}]}],
                floors=[b for i,y in enumerate(ROWS) for b in chamber(y,f"Row {i}")])
 save("OpponentsAtWork", work)
+# A crowd for the character benchmark: three chambers, four figures walking in each, who bump into
+# each other and the walls. No hero shares a chamber with a girl, so the level keeps running.
+def crowd_chamber(y, tag):
+    return [block(tag+" Floor",[0,y-1.5],[8.0,0.4]),block(tag+" Left Wall",[-3.8,y],[0.4,3.2]),
+            block(tag+" Right Wall",[3.8,y],[0.4,3.2])]
+crowd=[]
+for row,(y,kind) in enumerate(((4.5,hero),(-0.5,girl),(-5.5,hero))):
+    for i,x in enumerate((-2.7,-0.9,0.9,2.7)):
+        kw={"speed":0.8+0.15*i,"direction":[1 if i%2==0 else -1,0]}
+        crowd.append(kind(x,y-0.3,name="%s %d"%("Hero" if kind is hero else "Girl",row*4+i),**kw))
+save("Crowd", base(crowd, floors=crowd_chamber(4.5,"Top")+crowd_chamber(-0.5,"Middle")+crowd_chamber(-5.5,"Bottom")))

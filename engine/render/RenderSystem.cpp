@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FacingViews.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
@@ -142,6 +143,13 @@ void RenderSystem::RemoveRenderer(Renderer* r) {
     auto it = std::find(renderers_.begin(), renderers_.end(), r);
     if (it != renderers_.end()) renderers_.erase(it);
 }
+void RenderSystem::AddFacing(FacingViews* f) {
+    if (std::find(facing_.begin(), facing_.end(), f) == facing_.end()) facing_.push_back(f);
+}
+void RenderSystem::RemoveFacing(FacingViews* f) {
+    auto it = std::find(facing_.begin(), facing_.end(), f);
+    if (it != facing_.end()) facing_.erase(it);
+}
 void RenderSystem::AddCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
@@ -259,6 +267,12 @@ void RenderSystem::DrawCameras(World& world) {
     screen_.height = d.height();
     drawn_ = 0;
     tintedDiscs_.NextFrame();
+    // Turned flat figures follow their turn as it is now (a picture may be taken between frames).
+    // Switching a view may enable or disable renderers, so this runs before they are listed; a
+    // copy, since a switch may add or remove facing components below it.
+    facingWork_ = facing_;
+    for (FacingViews* f : facingWork_)
+        if (std::find(facing_.begin(), facing_.end(), f) != facing_.end()) f->Apply();
     // Black where no camera paints the screen; skipped when one clears all of it anyway (a full
     // clear is a measurable part of a software frame).
     const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [](Camera* c) {

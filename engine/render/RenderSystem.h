@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class FacingViews;
 class Renderer;
 class World;
 
@@ -54,6 +55,8 @@ class RenderSystem : public System {
     // --- registries (kept by the components' enable and disable hooks) ---
     std::uint64_t AddRenderer(Renderer* r);
     void RemoveRenderer(Renderer* r);
+    void AddFacing(FacingViews* f);
+    void RemoveFacing(FacingViews* f);
     void AddCamera(Camera* c);
     void RemoveCamera(Camera* c);
     const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -104,6 +107,8 @@ class RenderSystem : public System {
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
+    std::vector<FacingViews*> facing_;
+    std::vector<FacingViews*> facingWork_;
     std::uint64_t sequence_ = 0;
     TextureCache textures_;
     std::vector<std::string> sortingLayers_{"Default"};

@@ -35,9 +35,15 @@ MaterialRef Renderer::material() {
     return materials().front();
 }
 
+std::span<const MaterialRef> Renderer::DrawnMaterials() const {
+    if (materialSlot < 0) return materials_;
+    if (static_cast<std::size_t>(materialSlot) >= materials_.size()) return {};
+    return std::span<const MaterialRef>(materials_).subspan(static_cast<std::size_t>(materialSlot), 1);
+}
+
 Color Renderer::EffectiveColor() const {
     Color c = color;
-    for (const auto& m : materials_)
+    for (const auto& m : DrawnMaterials())
         if (m && m->HasColor("_Color")) {
             const Color t = m->GetColor("_Color");
             c = Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
@@ -46,14 +52,14 @@ Color Renderer::EffectiveColor() const {
 }
 
 TextureRef Renderer::MainTexture() const {
-    for (const auto& m : materials_)
+    for (const auto& m : DrawnMaterials())
         if (m)
             if (auto t = m->GetTexture("_MainTex")) return t;
     return nullptr;
 }
 
 float Renderer::DissolveAmount(const Material** from) const {
-    for (const auto& m : materials_)
+    for (const auto& m : DrawnMaterials())
         if (m && m->IsKeywordEnabled("ENABLE_DISSOLVE")) {
             if (from) *from = m.get();
             return std::clamp(m->GetFloat("_Amount", 0.f), 0.f, 1.f);
@@ -62,7 +68,7 @@ float Renderer::DissolveAmount(const Material** from) const {
 }
 
 Vec4 Renderer::TextureST() const {
-    for (const auto& m : materials_)
+    for (const auto& m : DrawnMaterials())
         if (m && m->HasVector("_Texture_ST")) return m->GetVector("_Texture_ST");
     return {1, 1, 0, 0};
 }

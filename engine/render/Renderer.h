@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class Renderer : public Component, public Tintable, public AnimatedFloats {
     Color color = Color::White();
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
+    // The one material slot this renderer draws with, or -1 for all of them. The pieces of a flat
+    // figure share one list of slots (face, body) the way the parts of a model share its
+    // materials, each piece drawing with its own slot; a slot past the end draws untinted.
+    int materialSlot = -1;
 
     template <class V>
     void Reflect(V& v) {
@@ -33,6 +38,7 @@ class Renderer : public Component, public Tintable, public AnimatedFloats {
         v("materials", materials_);
         v("sortingLayer", sortingLayer);
         v("sortingOrder", sortingOrder);
+        v("materialSlot", materialSlot);
     }
 
     Color GetTint() const override { return color; }
@@ -51,6 +57,9 @@ class Renderer : public Component, public Tintable, public AnimatedFloats {
     // already this renderer's copy stays the same object.
     MaterialRef material();
     const std::vector<MaterialRef>& materials();
+
+    // The materials drawn with: every slot, or the one of `materialSlot`.
+    std::span<const MaterialRef> DrawnMaterials() const;
 
     // What the materials ask for.
     Color EffectiveColor() const;

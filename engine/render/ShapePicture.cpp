@@ -26,6 +26,13 @@ ShapePicture::View ShapePicture::Get(const ShapeStyle& style, Vec2 ppu) {
     // Polygons are drawn where their points are: only the pixel scale can change their size.
     const bool sized = style.kind != ShapeKind::Polygon && style.size.x > 0 && style.size.y > 0;
     const Vec2 dims = sized ? style.size : Vec2(1, 1);
+    // A scale that differs from the last one by rounding noise only (a turn and its undoing
+    // multiplied out, a matrix rebuilt from moved parents) is the same size: it is drawn from the
+    // same picture instead of counting as a change.
+    if (lastOnScreen_ != Vec2(0) && std::fabs(dims.x * ppu.x - lastOnScreen_.x) < kSameSizePx &&
+        std::fabs(dims.y * ppu.y - lastOnScreen_.y) < kSameSizePx)
+        ppu = lastPpu_;
+    lastPpu_ = ppu;
     const Vec2 onScreen = dims * ppu;
     if (onScreen != lastOnScreen_) {
         // The first size seen is no change: a shape that never changes is rasterised once. A

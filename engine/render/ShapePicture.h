@@ -52,7 +52,9 @@ class ShapePicture {
         std::uint64_t used = 0;
     };
     std::vector<std::unique_ptr<Entry>> entries_;
+    static constexpr float kSameSizePx = 1e-3f;
     Vec2 lastOnScreen_{0};
+    Vec2 lastPpu_{0};
     int unsettledDraws_ = 0;  // draws left until the size counts as settled
     bool changing_ = false;
     int bakes_ = 0;

@@ -15,7 +15,10 @@ namespace engine {
 // once the size has held still for a moment it is rasterised at its exact size again (see
 // ShapePicture). Tint and dissolve never re-rasterise. A material with "_HColor" paints the shape
 // instead of tinting it: fill times its "_Color", the gradient's far end (the highlight; the fill
-// colour when there is no gradient) times "_HColor".
+// colour when there is no gradient) times "_HColor". A material with "_MainTex" lays that picture
+// over the shape, stretched across its bounds (v up) and multiplied with it, outline included: a
+// pattern or skin on a piece of a figure. Changing the picture (or its pixels) re-makes the covered
+// copy, not the rasterised shape.
 class ShapeRenderer : public Renderer {
   public:
     // A polygon of more points is refused in a file and not drawn (error logged) when set in code.
@@ -49,7 +52,20 @@ class ShapeRenderer : public Renderer {
     ShapeStyle EffectiveStyle(Color& tint) const;
 
   private:
+    // The rasterised picture with the material's texture laid over it.
+    struct Covered {
+        std::uint64_t sourceKey = 0;
+        const Texture* texture = nullptr;
+        std::uint64_t textureVersion = 0;
+        Rect bounds;
+        std::uint64_t key = 0;
+        Image image;
+        BakedPicture picture;
+    };
+    const Covered& Cover(const ShapePicture::View& pic, const Texture& texture);
+
     ShapePicture picture_;
+    Covered covered_;
     bool reportedPoints_ = false;
 };
 

@@ -151,7 +151,7 @@ TEST_F(ShopInfoTest, StoredIndexPastAShorterListWearsTheFirstItem) {
     EXPECT_EQ(shop.GetCharacterData(), nullptr) << "an empty list has nothing to wear";
 }
 
-TEST_F(ShopInfoTest, ShippedCatalogueHasSevenHeadsWithArrowsAndSixBlockLooks) {
+TEST_F(ShopInfoTest, ShippedCatalogueHasSevenHeadsWithArrowsSixBlockLooksAndSixSkins) {
     engine::World::Options o;
     o.assetsDir = BOLTFALL_ASSETS_DIR;
     engine::World world(o);
@@ -176,8 +176,13 @@ TEST_F(ShopInfoTest, ShippedCatalogueHasSevenHeadsWithArrowsAndSixBlockLooks) {
     EXPECT_GE(catalogue->ShopBlockList.size(), 6u);
     for (const auto& b : catalogue->ShopBlockList)
         names.insert(b.name);
-    EXPECT_EQ(names.size(), 7 + catalogue->ShopBlockList.size()) << "names are unique across the lists";
-    EXPECT_TRUE(catalogue->ShopCharsList.empty()) << "filled by the character skins";
+    EXPECT_GE(catalogue->ShopCharsList.size(), 6u);
+    for (const auto& c : catalogue->ShopCharsList) {
+        names.insert(c.name);
+        EXPECT_TRUE(c.headTextureBoy && c.bodyTextureBoy && c.headTextureGirl && c.bodyTextureGirl) << c.name;
+    }
+    EXPECT_EQ(names.size(), 7 + catalogue->ShopBlockList.size() + catalogue->ShopCharsList.size())
+        << "names are unique across the lists";
     ASSERT_FALSE(catalogue->blockMaterial.empty());
     EXPECT_TRUE(catalogue->blockMaterial[0]->HasColor("_HColor"));
     EXPECT_EQ(log.Errors(), 0) << log.Text();
