@@ -64,7 +64,8 @@ void TextLabel::Draw(UiDrawArgs& args) {
            std::to_string(static_cast<int>(alignment)) + std::to_string(static_cast<int>(verticalAlignment)) +
            (wrap ? "w" : "n") + (richText ? "r" : "p") + std::to_string(lineSpacing) + '\x1f' +
            (outline ? std::to_string(style.outlineWidth) + ColorKey(outlineColor) : std::string("-")) +
-           '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH);
+           '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH) +
+           (bestFit ? "f" + std::to_string(minFontSize) : "");
     if (key != key_) {
         key_ = key;
         gpu_.Reset();
@@ -86,6 +87,13 @@ void TextLabel::Draw(UiDrawArgs& args) {
             fontMissing_ = true;
             return;
         }
+        if (bestFit && !shown.empty()) {
+            // About 6 % smaller per try: at most a few dozen layouts from a title size to the floor.
+            const int floor = std::max(1, static_cast<int>(std::lround(minFontSize * sy)));
+            while (style.size > floor && !args.ui.text().Fits(shown, style, boxW, boxH))
+                style.size = std::max(floor, std::min(style.size - 1, style.size * 15 / 16));
+        }
+        drawnSize_ = style.size;
         if (!shown.empty()) image_ = args.ui.text().Render(shown, style, boxW, boxH, rich.runs);
         ++renders_;
     }

@@ -35,6 +35,10 @@ class TextLabel : public Graphic {
     float outlineWidth = 3;
     Color outlineColor = Color::Black();
     bool richText = true;
+    // Best fit: a text too large for the rectangle (or one that would cut a word) is drawn smaller,
+    // down to minFontSize, so a longer translation still fits its button.
+    bool bestFit = false;
+    float minFontSize = 18;
 
     template <class V>
     void Reflect(V& v) {
@@ -50,6 +54,8 @@ class TextLabel : public Graphic {
         v("outlineWidth", outlineWidth);
         v("outlineColor", outlineColor);
         v("richText", richText);
+        v("bestFit", bestFit);
+        v("minFontSize", minFontSize);
     }
 
     void SetText(std::string value) { text = std::move(value); }
@@ -62,6 +68,9 @@ class TextLabel : public Graphic {
     // True after a font could not be found for this label (the error was logged once).
     bool fontMissing() const { return fontMissing_; }
 
+    // The pixel size the text was last drawn at (smaller than asked for after a best fit).
+    int drawnPixelSize() const { return drawnSize_; }
+
     // The font's text with markup tags left out.
     static std::string StripMarkup(const std::string& text);
 
@@ -70,6 +79,7 @@ class TextLabel : public Graphic {
     Image image_;
     GpuTexture gpu_;
     int renders_ = 0;
+    int drawnSize_ = 0;
     bool fontMissing_ = false;
 };
 
