@@ -282,6 +282,9 @@ class LocalizationStage : public ::testing::Test {
         auto& yy = add("YY");  // a package that is not there
         yy.bundlePath = "Fonts/Missing.pack";
         yy.fontPath = "TestFont";
+        auto& zz = add("ZZ");  // a package outside the packaged folder
+        zz.bundlePath = "../Packaged/Fonts/T.pack";
+        zz.fontPath = "TestFont";
 
         World::Options o;
         o.assetsDir = assets_.path().string();
@@ -534,12 +537,16 @@ TEST_F(LocalizationStage, APackageLanguageDrawsWithItsPackageFontAndReleasesIt) 
     EXPECT_FALSE(label->fontMissing());
 }
 
-TEST_F(LocalizationStage, AMissingPackageIsReportedAndTheLanguageStillLoads) {
-    WriteText("YY", "UI_HELLO|Hi from YY\n");
-    LogCapture log;
-    Load("YY");
-    EXPECT_TRUE(log.Contains("[AssetPackage]")) << log.Text();
-    EXPECT_EQ(Localization::GetTextWithID("UI_HELLO"), "Hi from YY");
+TEST_F(LocalizationStage, AMissingOrRefusedPackageIsReportedAndTheLanguageStillLoads) {
+    for (const char* code : {"YY", "ZZ"}) {
+        WriteText(code, std::string("UI_HELLO|Hi from ") + code + "\n");
+        LogCapture log;
+        Load(code);
+        EXPECT_TRUE(log.Contains("[AssetPackage]")) << log.Text();
+        EXPECT_EQ(Localization::GetTextWithID("UI_HELLO"), std::string("Hi from ") + code);
+        EXPECT_TRUE(localization_->CurrentLanguageInfo()->RegularFont.empty());
+        EXPECT_EQ(localization_->FontBundle(), nullptr);
+    }
     EXPECT_TRUE(localization_->CurrentLanguageInfo()->RegularFont.empty());
 }
 
