@@ -109,8 +109,22 @@ void SwitchLanguage(benchmark::State& state, std::vector<std::string> languages)
     state.counters["labels"] = rendered;
 }
 
+// The switch alone (text file, font package, labels told), without drawing.
+void LoadOnly(benchmark::State& state, std::vector<std::string> languages) {
+    Stage stage;
+    std::size_t next = 0;
+    for (auto _ : state)
+        stage.Switch(languages[next++ % languages.size()]);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(LoadOnly, EN_JA, std::vector<std::string>{"EN", "JA"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(LoadOnly, EN_AR, std::vector<std::string>{"EN", "AR"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(SwitchLanguage, EN_FR, std::vector<std::string>{"EN", "FR"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

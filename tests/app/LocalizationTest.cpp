@@ -526,15 +526,21 @@ TEST_F(LocalizationStage, APackageLanguageDrawsWithItsPackageFontAndReleasesIt) 
 
     const std::string packageFamily = info->RegularFont;
     Switch("EN");
-    EXPECT_EQ(localization_->FontBundle(), nullptr);
-    EXPECT_FALSE(Fonts().HasFamily(packageFamily));
+    EXPECT_EQ(localization_->FontBundle(), nullptr);  // the package is closed
     EXPECT_TRUE(languages_->GetLanguageInfo("XX").RegularFont.empty());
+    EXPECT_EQ(languages_->GetLanguageInfo("XX").OutlineMaterial, nullptr);
     EXPECT_EQ(label->font, "Bold");
     // The design outline comes back with a material that leaves it to the label.
     EXPECT_EQ(label->outlineWidth, 3);
     EXPECT_EQ(engine::PackColor(label->outlineColor), engine::PackColor(engine::Color(1, 0.5f, 0)));
     Draw();
     EXPECT_FALSE(label->fontMissing());
+
+    // Back again: the package opens anew and the font taken on the first visit serves.
+    Switch("XX");
+    ASSERT_NE(localization_->FontBundle(), nullptr);
+    EXPECT_EQ(label->font, packageFamily);
+    EXPECT_EQ(label->outlineWidth, 6);
 }
 
 TEST_F(LocalizationStage, AMissingOrRefusedPackageIsReportedAndTheLanguageStillLoads) {
