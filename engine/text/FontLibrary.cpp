@@ -106,15 +106,25 @@ bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& s
     return true;
 }
 
+// Only the fonts a change touches are opened again: a language that adds its own face must not
+// make every other family reopen its font files.
+void FontLibrary::ForgetFontsUsing(const std::string& face) {
+    std::erase_if(open_, [&](const auto& entry) {
+        const auto family = families_.find(entry.first.first);
+        return family == families_.end() ||
+               std::find(family->second.begin(), family->second.end(), face) != family->second.end();
+    });
+}
+
 void FontLibrary::AddFace(FontFaceSpec face) {
     auto name = face.name;
     faces_[name] = std::move(face);
-    open_.clear();
+    ForgetFontsUsing(name);
 }
 
 void FontLibrary::SetFamily(const std::string& family, std::vector<std::string> faceNames) {
     families_[family] = std::move(faceNames);
-    open_.clear();
+    std::erase_if(open_, [&](const auto& entry) { return entry.first.first == family; });
 }
 
 void FontLibrary::RemoveFamily(const std::string& family) {
@@ -124,8 +134,8 @@ void FontLibrary::RemoveFamily(const std::string& family) {
 }
 
 void FontLibrary::RemoveFace(const std::string& face) {
+    ForgetFontsUsing(face);
     faces_.erase(face);
-    open_.clear();
 }
 
 std::vector<FontFaceSpec> FontLibrary::FacesOf(const std::string& family) const {

@@ -51,6 +51,8 @@ class FontLibrary {
     std::vector<FontFaceSpec> FacesOf(const std::string& family) const;
 
   private:
+    void ForgetFontsUsing(const std::string& face);
+
     std::map<std::string, FontFaceSpec> faces_;
     std::map<std::string, std::vector<std::string>> families_;
     std::string defaultFamily_ = "Default";

@@ -215,6 +215,27 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style, i
     return layout;
 }
 
+bool TextRenderer::Fits(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight) {
+    auto font = fonts_.Get(style.family, style.size);
+    if (!font) return true;  // nothing can be drawn at any size; shrinking would not help
+    const TextLayout layout = Layout(utf8, style, boxWidth);
+    if (layout.width > boxWidth) return false;
+    // Faces with tall ascenders and descenders (Arabic, CJK) have line boxes well above the glyphs
+    // most text uses; a line needs about 1.25 em of them, the rest may stick out of the box.
+    const int margin = OutlineMargin(style);
+    const int lastLine = std::min(font->lineHeight(), (style.size * 5 + 3) / 4);
+    const int needed = static_cast<int>(layout.lines.size() - 1) * layout.lineHeight + lastLine + 2 * margin;
+    if (needed > boxHeight) return false;
+    const std::u32string text = DecodeUtf8(utf8);
+    for (const auto& line : layout.lines) {
+        if (line.start == 0 || line.start >= text.size()) continue;
+        const char32_t before = text[line.start - 1];
+        const char32_t first = text[line.start];
+        if (!IsSpace(before) && before != U'\n' && !IsCjk(before) && !IsCjk(first)) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine& line,
                                                      const TextStyle& style) {
     const std::string key = CacheKey(font, style, line.text);

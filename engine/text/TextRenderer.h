@@ -69,6 +69,10 @@ class TextRenderer {
     Image Render(std::string_view utf8, const TextStyle& style, int boxWidth = 0, int boxHeight = 0,
                  const std::vector<ColorRun>& runs = {});
 
+    // Whether the text laid out at the style's size stays inside a box of boxWidth x boxHeight
+    // pixels without a word being cut between its letters (CJK text may break anywhere).
+    bool Fits(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight);
+
     const Stats& stats() const { return stats_; }
     void ClearCache();
 

@@ -16,18 +16,8 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(TextLabel, "TextLabel");
 
-namespace {
-std::string ColorKey(const Color& c) {
-    return std::to_string(PackColor(c));
-}
-}  // namespace
-
 std::string TextLabel::StripMarkup(const std::string& s) {
     return ParseRichText(s).plain;
-}
-
-std::string TextLabel::DisplayText() const {
-    return richText ? StripMarkup(text) : text;
 }
 
 void TextLabel::Draw(UiDrawArgs& args) {
@@ -38,33 +28,12 @@ void TextLabel::Draw(UiDrawArgs& args) {
     const int boxW = static_cast<int>(std::lround(r.width * sx));
     const int boxH = static_cast<int>(std::lround(r.height * sy));
     if (boxW <= 0 || boxH <= 0) return;
-    // With richText the markup becomes colour runs; the key holds the marked-up text, so a change
-    // of colour alone renders anew.
-    RichText rich;
-    if (richText)
-        rich = ParseRichText(text);
-    else
-        rich.plain = text;
+    // The key holds the marked-up text, so a change of colour alone renders anew.
+    const RichText rich = Parsed();
     const std::string& shown = rich.plain;
-
-    TextStyle style;
-    style.family = font;
-    style.size = std::max(1, static_cast<int>(std::lround(fontSize * sy)));
-    style.color = Color(color.r, color.g, color.b, 1);
-    style.horizontal = alignment;
-    style.vertical = verticalAlignment;
-    style.wrap = wrap;
-    style.lineSpacing = lineSpacing;
-    style.outline = outline;
-    style.outlineWidth = std::max(1, static_cast<int>(std::lround(outlineWidth * sy)));
-    style.outlineColor = outlineColor;
-
-    std::string key = text;
-    key += '\x1f' + font + '\x1f' + std::to_string(style.size) + '\x1f' + ColorKey(style.color) + '\x1f' +
-           std::to_string(static_cast<int>(alignment)) + std::to_string(static_cast<int>(verticalAlignment)) +
-           (wrap ? "w" : "n") + (richText ? "r" : "p") + std::to_string(lineSpacing) + '\x1f' +
-           (outline ? std::to_string(style.outlineWidth) + ColorKey(outlineColor) : std::string("-")) +
-           '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH);
+    TextStyle style = Style(color, sy);
+    const std::string key =
+        PictureKey(style, boxW, boxH) + (bestFit ? "f" + std::to_string(minFontSize) : std::string());
     if (key != key_) {
         key_ = key;
         gpu_.Reset();
@@ -86,6 +55,13 @@ void TextLabel::Draw(UiDrawArgs& args) {
             fontMissing_ = true;
             return;
         }
+        if (bestFit && !shown.empty()) {
+            // About 6 % smaller per try: at most a few dozen layouts from a title size to the floor.
+            const int floor = std::max(1, static_cast<int>(std::lround(minFontSize * sy)));
+            while (style.size > floor && !args.ui.text().Fits(shown, style, boxW, boxH))
+                style.size = std::max(floor, std::min(style.size - 1, style.size * 15 / 16));
+        }
+        drawnSize_ = style.size;
         if (!shown.empty()) image_ = args.ui.text().Render(shown, style, boxW, boxH, rich.runs);
         ++renders_;
     }

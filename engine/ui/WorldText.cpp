@@ -21,10 +21,6 @@ namespace {
 constexpr int kMaxSide = 4096;
 }  // namespace
 
-std::string WorldText::DisplayText() const {
-    return richText ? ParseRichText(text).plain : text;
-}
-
 void WorldText::Draw(RenderContext& ctx) {
     const Affine2 toPx = ctx.view() * Affine2::FromMatrix(transform().localToWorld());
     const float sx = toPx.ScaleX(), sy = toPx.ScaleY();
@@ -32,35 +28,12 @@ void WorldText::Draw(RenderContext& ctx) {
     const Color tint = EffectiveColor();
     if (tint.a <= 0) return;
 
-    RichText rich;
-    if (richText)
-        rich = ParseRichText(text);
-    else
-        rich.plain = text;
+    const RichText rich = Parsed();
     if (rich.plain.empty()) return;
-
-    TextStyle style;
-    style.family = font;
-    style.size = std::clamp(static_cast<int>(std::lround(fontSize * sy)), 1, kMaxSide);
-    style.color = Color(color.r, color.g, color.b, 1);
-    style.horizontal = alignment;
-    style.vertical = verticalAlignment;
-    style.wrap = wrap;
-    style.lineSpacing = lineSpacing;
-    style.outline = outline;
-    style.outlineWidth = std::max(1, static_cast<int>(std::lround(outlineWidth * sy)));
-    style.outlineColor = outlineColor;
+    const TextStyle style = Style(color, sy, kMaxSide);
     const int boxW = size.x > 0 ? std::min(static_cast<int>(std::lround(size.x * sx)), kMaxSide) : 0;
     const int boxH = size.y > 0 ? std::min(static_cast<int>(std::lround(size.y * sy)), kMaxSide) : 0;
-
-    std::string key = text;
-    key +=
-        '\x1f' + font + '\x1f' + std::to_string(style.size) + '\x1f' +
-        std::to_string(PackColor(style.color)) + '\x1f' + std::to_string(static_cast<int>(alignment)) +
-        std::to_string(static_cast<int>(verticalAlignment)) + (wrap ? "w" : "n") + (richText ? "r" : "p") +
-        std::to_string(lineSpacing) + '\x1f' +
-        (outline ? std::to_string(style.outlineWidth) + ":" + std::to_string(PackColor(outlineColor)) : "-") +
-        '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH);
+    const std::string key = PictureKey(style, boxW, boxH);
     if (key != key_) {
         key_ = key;
         gpu_.Reset();

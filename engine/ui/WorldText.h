@@ -7,7 +7,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextRenderer.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/ui/TextFields.h"
 
 namespace engine {
 
@@ -20,43 +20,26 @@ namespace engine {
 // With a box (size > 0) the text is laid out in it and the box is placed by `pivot`; without one
 // the picture takes the size of the text and the pivot places that. The picture is rendered at
 // the on-screen pixel size and kept until the text, the style or the on-screen size changes.
-class WorldText : public Renderer {
+class WorldText : public Renderer, public TextFields {
   public:
-    std::string text;
-    std::string font;
-    float fontSize = 0.5f;  // world units from line to line at lineSpacing 1
-    Vec2 size{0, 0};        // box in world units; 0 fits the text
+    Vec2 size{0, 0};  // box in world units; 0 fits the text
     Vec2 pivot{0.5f, 0.5f};
-    HorizontalAlign alignment = HorizontalAlign::Center;
-    VerticalAlign verticalAlignment = VerticalAlign::Middle;
-    bool wrap = true;
-    float lineSpacing = 1;
-    bool outline = false;
-    float outlineWidth = 0.04f;  // world units
-    Color outlineColor = Color::Black();
-    bool richText = true;
+
+    WorldText() {
+        fontSize = 0.5f;  // world units from line to line at lineSpacing 1
+        outlineWidth = 0.04f;
+        alignment = HorizontalAlign::Center;
+        verticalAlignment = VerticalAlign::Middle;
+    }
 
     template <class V>
     void Reflect(V& v) {
         Renderer::Reflect(v);
-        v("text", text);
-        v("font", font);
-        v("fontSize", fontSize);
+        ReflectText(v);
         v("size", size);
         v("pivot", pivot);
-        v("alignment", alignment);
-        v("verticalAlignment", verticalAlignment);
-        v("wrap", wrap);
-        v("lineSpacing", lineSpacing);
-        v("outline", outline);
-        v("outlineWidth", outlineWidth);
-        v("outlineColor", outlineColor);
-        v("richText", richText);
     }
 
-    void SetText(std::string value) { text = std::move(value); }
-    // The text that is drawn (markup removed when richText).
-    std::string DisplayText() const;
     void Draw(RenderContext& ctx) override;
     // How many times the picture was rendered (tests).
     int renderCount() const { return renders_; }

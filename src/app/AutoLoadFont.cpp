@@ -9,8 +9,7 @@ namespace BoltfallGame {
 ENGINE_REGISTER_COMPONENT(AutoLoadFont, "AutoLoadFont");
 
 void AutoLoadFont::OnStart() {
-    if (auto* listener = Zandor::EventListener::Instance())
-        token_ = listener->AddLanguageChangedEvents([this] { UpdateFont(); });
+    subscription_.Subscribe([this] { UpdateFont(); }, false, gameObject().Path());
 }
 
 void AutoLoadFont::OnEnable() {
@@ -18,9 +17,7 @@ void AutoLoadFont::OnEnable() {
 }
 
 void AutoLoadFont::OnDestroy() {
-    if (token_ == 0) return;
-    if (auto* listener = Zandor::EventListener::Instance()) listener->RemoveLanguageChangedEvents(token_);
-    token_ = 0;
+    subscription_.Unsubscribe();
 }
 
 void AutoLoadFont::UpdateFont() {

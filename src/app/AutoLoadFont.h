@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/WorldText.h"
 #include "src/app/LanguageData.h"
-#include "src/core/EventListener.h"
+#include "src/app/LanguageSubscription.h"
 
 namespace BoltfallGame {
 
@@ -53,7 +53,7 @@ class AutoLoadFont : public engine::Component {
     void OnDestroy() override;
 
   private:
-    Zandor::AtomicMulticast::Token token_ = 0;
+    LanguageSubscription subscription_;
     std::optional<DesignOutline> design_;
 };
 

@@ -3,20 +3,13 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "src/app/Localization.h"
-#include "src/core/Logger.h"
 
 namespace BoltfallGame {
 
 ENGINE_REGISTER_COMPONENT(AutoLoadFontUI, "AutoLoadFontUI");
 
 void AutoLoadFontUI::OnStart() {
-    if (auto* listener = Zandor::EventListener::Instance()) {
-        token_ = listener->AddLanguageChangedEvents([this] { UpdateFont(); });
-    } else {
-        Zandor::Logger::Error("no EventListener in the scene: the font of '" + gameObject().Path() +
-                                  "' keeps its language until it is shown again",
-                              Localization::TAG);
-    }
+    subscription_.Subscribe([this] { UpdateFont(); }, true, gameObject().Path());
 }
 
 void AutoLoadFontUI::OnEnable() {
@@ -24,9 +17,7 @@ void AutoLoadFontUI::OnEnable() {
 }
 
 void AutoLoadFontUI::OnDestroy() {
-    if (token_ == 0) return;
-    if (auto* listener = Zandor::EventListener::Instance()) listener->RemoveLanguageChangedEvents(token_);
-    token_ = 0;
+    subscription_.Unsubscribe();
 }
 
 void AutoLoadFontUI::UpdateFont() {

@@ -7,7 +7,7 @@
 #include "engine/ui/TextLabel.h"
 #include "src/app/AutoLoadFont.h"
 #include "src/app/LanguageData.h"
-#include "src/core/EventListener.h"
+#include "src/app/LanguageSubscription.h"
 
 namespace BoltfallGame {
 
@@ -36,7 +36,7 @@ class AutoLoadFontUI : public engine::Component {
     void OnDestroy() override;
 
   private:
-    Zandor::AtomicMulticast::Token token_ = 0;
+    LanguageSubscription subscription_;
     std::optional<DesignOutline> design_;
 };
 

@@ -10,8 +10,7 @@ namespace BoltfallGame {
 ENGINE_REGISTER_COMPONENT(AutoLoadLocalization, "AutoLoadLocalization");
 
 void AutoLoadLocalization::OnStart() {
-    if (auto* listener = Zandor::EventListener::Instance())
-        token_ = listener->AddLanguageChangedEvents([this] { UpdateLanguage(); });
+    subscription_.Subscribe([this] { UpdateLanguage(); }, false, gameObject().Path());
 }
 
 void AutoLoadLocalization::OnEnable() {
@@ -19,9 +18,7 @@ void AutoLoadLocalization::OnEnable() {
 }
 
 void AutoLoadLocalization::OnDestroy() {
-    if (token_ == 0) return;
-    if (auto* listener = Zandor::EventListener::Instance()) listener->RemoveLanguageChangedEvents(token_);
-    token_ = 0;
+    subscription_.Unsubscribe();
 }
 
 engine::WorldText* AutoLoadLocalization::Label() {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/WorldText.h"
-#include "src/core/EventListener.h"
+#include "src/app/LanguageSubscription.h"
 
 namespace BoltfallGame {
 
@@ -37,7 +37,7 @@ class AutoLoadLocalization : public engine::Component {
     void Show(const std::string& text);
 
   private:
-    Zandor::AtomicMulticast::Token token_ = 0;
+    LanguageSubscription subscription_;
 };
 
 }  // namespace BoltfallGame

@@ -17,13 +17,7 @@ bool IsBlank(const std::string& s) {
 }  // namespace
 
 void AutoLoadLocalizationUI::OnStart() {
-    if (auto* listener = Zandor::EventListener::Instance()) {
-        token_ = listener->AddLanguageChangedEvents([this] { UpdateLanguage(); });
-    } else {
-        Zandor::Logger::Error("no EventListener in the scene: the label of '" + gameObject().Path() +
-                                  "' keeps its language until it is shown again",
-                              Localization::TAG);
-    }
+    subscription_.Subscribe([this] { UpdateLanguage(); }, true, gameObject().Path());
 }
 
 void AutoLoadLocalizationUI::OnEnable() {
@@ -31,9 +25,7 @@ void AutoLoadLocalizationUI::OnEnable() {
 }
 
 void AutoLoadLocalizationUI::OnDestroy() {
-    if (token_ == 0) return;
-    if (auto* listener = Zandor::EventListener::Instance()) listener->RemoveLanguageChangedEvents(token_);
-    token_ = 0;
+    subscription_.Unsubscribe();
 }
 
 engine::TextLabel* AutoLoadLocalizationUI::Label() {

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/TextLabel.h"
-#include "src/core/EventListener.h"
+#include "src/app/LanguageSubscription.h"
 
 namespace BoltfallGame {
 
@@ -36,7 +36,7 @@ class AutoLoadLocalizationUI : public engine::Component {
 
   private:
     engine::TextLabel* Label();
-    Zandor::AtomicMulticast::Token token_ = 0;
+    LanguageSubscription subscription_;
 };
 
 }  // namespace BoltfallGame

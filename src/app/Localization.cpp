@@ -250,48 +250,15 @@ engine::FontLibrary& Localization::Fonts() {
 void Localization::TakeFontPackage(std::shared_ptr<engine::AssetPackage> package, LanguageInfo& info) {
     fontBundle = std::move(package);
     const std::string fontName = Lower(info.fontPath);
-    std::string error;
-    // The font entry is the font file itself, or a small description of a face inside another
-    // entry: {"file": "<entry>", "index": <face of a collection>}.
-    engine::AssetPackage::Bytes bytes = fontBundle->LoadBytes(fontName, &error);
-    int faceIndex = 0;
-    if (bytes && !bytes->empty() && bytes->front() == '{') {
-        const std::string description(bytes->begin(), bytes->end());
-        bytes = nullptr;
-        const auto doc = engine::ParseJsonText(description, fontBundle->path() + ":" + fontName, &error);
-        if (doc && doc->is_object() && doc->contains("file") && (*doc)["file"].is_string()) {
-            if (doc->contains("index") && (*doc)["index"].is_number_integer())
-                faceIndex = std::clamp((*doc)["index"].get<int>(), 0, 255);
-            bytes = fontBundle->LoadBytes((*doc)["file"].get<std::string>(), &error);
-        } else if (error.empty()) {
-            error = "font description '" + fontName + "' needs a \"file\"";
-        }
-    }
+    const std::string family = info.Name + ":" + fontName;
     engine::FontLibrary& fonts = Fonts();
-    if (bytes) {
-        // The package font first, then the English font behind it for what it lacks (digits,
-        // Latin words, symbols).
-        std::string fallback;
-        try {
-            fallback = languageData->GetLanguageInfo(DEFAULT_LANGUAGE).RegularFont;
-        } catch (const UnsupportedLanguage&) {
-        }
-        if (fallback.empty()) fallback = fonts.defaultFamily();
-        fontFace = fontBundle->path() + "#" + fontName;
-        const std::string family = info.Name + ":" + fontName;
-        fonts.AddFace(engine::FontFaceSpec{fontFace, {}, faceIndex, bytes});
-        std::vector<std::string> faces{fontFace};
-        for (const auto& face : fonts.FacesOf(fallback))
-            faces.push_back(face.name);
-        fonts.SetFamily(family, std::move(faces));
-        if (fonts.Get(family, 32)) {
-            info.RegularFont = family;
-        } else {
-            error = "the font '" + fontName + "' of " + fontBundle->path() + " cannot be opened";
-            fonts.RemoveFamily(family);
-            fonts.RemoveFace(fontFace);
-            fontFace.clear();
-        }
+    std::string error;
+    if (fonts.HasFamily(family)) {
+        // Taken from the package on an earlier visit and still alive: opening it again would only
+        // reread the file and reopen every size of the family.
+        info.RegularFont = family;
+    } else {
+        TakeFont(info, fontName, family, fonts, error);
     }
     if (!error.empty())
         Logger::Error(error + "; language " + info.Name + " is drawn with the default font", TAG);
@@ -307,20 +274,66 @@ void Localization::TakeFontPackage(std::shared_ptr<engine::AssetPackage> package
     }
 }
 
+void Localization::TakeFont(LanguageInfo& info, const std::string& fontName, const std::string& family,
+                            engine::FontLibrary& fonts, std::string& error) {
+    // The font entry is the font file itself, or a small description of a face inside another
+    // entry: {"file": "<entry>", "index": <face of a collection>}.
+    engine::AssetPackage::Bytes bytes = fontBundle->LoadBytes(fontName, &error);
+    int faceIndex = 0;
+    if (bytes && !bytes->empty() && bytes->front() == '{') {
+        const std::string description(bytes->begin(), bytes->end());
+        bytes = nullptr;
+        const auto doc = engine::ParseJsonText(description, fontBundle->path() + ":" + fontName, &error);
+        if (doc && doc->is_object() && doc->contains("file") && (*doc)["file"].is_string()) {
+            if (doc->contains("index") && (*doc)["index"].is_number_integer())
+                faceIndex = std::clamp((*doc)["index"].get<int>(), 0, 255);
+            bytes = SharedEntry((*doc)["file"].get<std::string>(), error);
+        } else if (error.empty()) {
+            error = "font description '" + fontName + "' needs a \"file\"";
+        }
+    }
+    if (bytes) {
+        // The package font first, then the English font behind it for what it lacks (digits,
+        // Latin words, symbols).
+        std::string fallback;
+        try {
+            fallback = languageData->GetLanguageInfo(DEFAULT_LANGUAGE).RegularFont;
+        } catch (const UnsupportedLanguage&) {
+        }
+        if (fallback.empty()) fallback = fonts.defaultFamily();
+        const std::string face = fontBundle->path() + "#" + fontName;
+        fonts.AddFace(engine::FontFaceSpec{face, {}, faceIndex, bytes});
+        std::vector<std::string> faces{face};
+        for (const auto& behind : fonts.FacesOf(fallback))
+            faces.push_back(behind.name);
+        fonts.SetFamily(family, std::move(faces));
+        if (fonts.Get(family, 32)) {
+            info.RegularFont = family;
+        } else {
+            error = "the font '" + fontName + "' of " + fontBundle->path() + " cannot be opened";
+            fonts.RemoveFamily(family);
+            fonts.RemoveFace(face);
+        }
+    }
+}
+
+engine::AssetPackage::Bytes Localization::SharedEntry(const std::string& entry, std::string& error) {
+    // Languages whose faces share one collection file (Japanese, Chinese, Korean) share its bytes.
+    const std::string key = fontBundle->path() + "#" + entry;
+    if (auto alive = sharedFiles[key].lock()) return alive;
+    engine::AssetPackage::Bytes bytes = fontBundle->LoadBytes(entry, &error);
+    sharedFiles[key] = bytes;
+    return bytes;
+}
+
 void Localization::CleanCurrentLanguage() {
     if (!curLanguageInfo || !curLanguageInfo->UsesFontPackage()) return;
+    // The package closes; the font already taken from it stays with the font library, where the
+    // next visit of the language finds it again.
     if (fontBundle) {
         fontBundle->Unload();
         fontBundle.reset();
     }
-    // Fonts already drawn with stay alive in their users; the names are free again.
-    if (auto* ui = world().GetSystem<engine::UiSystem>();
-        ui && (!curLanguageInfo->RegularFont.empty() || !fontFace.empty())) {
-        engine::FontLibrary& fonts = ui->fonts();
-        if (!curLanguageInfo->RegularFont.empty()) fonts.RemoveFamily(curLanguageInfo->RegularFont);
-        if (!fontFace.empty()) fonts.RemoveFace(fontFace);
-    }
-    fontFace.clear();
     curLanguageInfo->RegularFont.clear();
     curLanguageInfo->OutlineMaterial.reset();
     curLanguageInfo->RegularMaterial.reset();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,9 @@ namespace BoltfallGame {
 // Every text the player reads, looked up by text id in the table of the current language. The
 // table comes from "Localizations/<code>.txt" of the packaged assets folder (see ParseContents for
 // the file rules). Five languages draw with a font of their own read from a resource package
-// while they are current; the others use the fonts named in the language data.
+// while they are current (the package is closed when the language goes; the font taken from it
+// stays with the font library for the language's next visit); the others use the fonts named in
+// the language data.
 //
 // States:
 //   empty      before Initialize: every lookup answers its id
@@ -89,6 +92,10 @@ class Localization final : public Zandor::Utilities::SingletonComponent<Localiza
     engine::Routine LoadRoutine(std::string language, LanguageInfo* info, std::function<void()> callbackDone,
                                 std::uint64_t generation);
     void TakeFontPackage(std::shared_ptr<engine::AssetPackage> package, LanguageInfo& info);
+    void TakeFont(LanguageInfo& info, const std::string& fontName, const std::string& family,
+                  engine::FontLibrary& fonts, std::string& error);
+    std::shared_ptr<const std::vector<std::uint8_t>> SharedEntry(const std::string& entry,
+                                                                 std::string& error);
     void CleanCurrentLanguage();
     engine::FontLibrary& Fonts();
 
@@ -97,7 +104,8 @@ class Localization final : public Zandor::Utilities::SingletonComponent<Localiza
     std::string curLanguage;
     LanguageInfo* curLanguageInfo = nullptr;
     std::shared_ptr<engine::AssetPackage> fontBundle;
-    std::string fontFace;  // the package font's face in the font library, while registered
+    // Font files read from packages, while a font uses them.
+    std::map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> sharedFiles;
     std::uint64_t loadGeneration = 0;
     int loadsRunning = 0;
 };

@@ -282,6 +282,9 @@ class LocalizationStage : public ::testing::Test {
         auto& yy = add("YY");  // a package that is not there
         yy.bundlePath = "Fonts/Missing.pack";
         yy.fontPath = "TestFont";
+        auto& zz = add("ZZ");  // a package outside the packaged folder
+        zz.bundlePath = "../Packaged/Fonts/T.pack";
+        zz.fontPath = "TestFont";
 
         World::Options o;
         o.assetsDir = assets_.path().string();
@@ -523,23 +526,33 @@ TEST_F(LocalizationStage, APackageLanguageDrawsWithItsPackageFontAndReleasesIt) 
 
     const std::string packageFamily = info->RegularFont;
     Switch("EN");
-    EXPECT_EQ(localization_->FontBundle(), nullptr);
-    EXPECT_FALSE(Fonts().HasFamily(packageFamily));
+    EXPECT_EQ(localization_->FontBundle(), nullptr);  // the package is closed
     EXPECT_TRUE(languages_->GetLanguageInfo("XX").RegularFont.empty());
+    EXPECT_EQ(languages_->GetLanguageInfo("XX").OutlineMaterial, nullptr);
     EXPECT_EQ(label->font, "Bold");
     // The design outline comes back with a material that leaves it to the label.
     EXPECT_EQ(label->outlineWidth, 3);
     EXPECT_EQ(engine::PackColor(label->outlineColor), engine::PackColor(engine::Color(1, 0.5f, 0)));
     Draw();
     EXPECT_FALSE(label->fontMissing());
+
+    // Back again: the package opens anew and the font taken on the first visit serves.
+    Switch("XX");
+    ASSERT_NE(localization_->FontBundle(), nullptr);
+    EXPECT_EQ(label->font, packageFamily);
+    EXPECT_EQ(label->outlineWidth, 6);
 }
 
-TEST_F(LocalizationStage, AMissingPackageIsReportedAndTheLanguageStillLoads) {
-    WriteText("YY", "UI_HELLO|Hi from YY\n");
-    LogCapture log;
-    Load("YY");
-    EXPECT_TRUE(log.Contains("[AssetPackage]")) << log.Text();
-    EXPECT_EQ(Localization::GetTextWithID("UI_HELLO"), "Hi from YY");
+TEST_F(LocalizationStage, AMissingOrRefusedPackageIsReportedAndTheLanguageStillLoads) {
+    for (const char* code : {"YY", "ZZ"}) {
+        WriteText(code, std::string("UI_HELLO|Hi from ") + code + "\n");
+        LogCapture log;
+        Load(code);
+        EXPECT_TRUE(log.Contains("[AssetPackage]")) << log.Text();
+        EXPECT_EQ(Localization::GetTextWithID("UI_HELLO"), std::string("Hi from ") + code);
+        EXPECT_TRUE(localization_->CurrentLanguageInfo()->RegularFont.empty());
+        EXPECT_EQ(localization_->FontBundle(), nullptr);
+    }
     EXPECT_TRUE(localization_->CurrentLanguageInfo()->RegularFont.empty());
 }
 

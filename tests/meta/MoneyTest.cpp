@@ -269,32 +269,24 @@ TEST(LevelCoin, OnlyTheHeroCollectsItOnceAndItsEffectOutlivesIt) {
     o.assetsDir = BOLTFALL_ASSETS_DIR;
     World world(o);
     ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/Characters/HeroMeetsGirl"), nullptr);
-    auto channel = std::make_shared<Zandor::IntEvent>();
+    // The shipped coin, on the hero's way to the girl.
+    GameObject* holder = world.CreateObject("Coins");
+    GameObject* coinObject = world.Instantiate("Templates/Pickups/Coin", &holder->transform());
+    ASSERT_NE(coinObject, nullptr);
+    coinObject->transform().SetPosition({0, -1.9f, 0});
+    auto* coin = coinObject->GetComponent<CoinItem3D>();
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(coin->InGameCoinEvent, nullptr);
+    GameObject* effect = coin->objEffect.Get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->activeSelf());
     std::vector<int> raised;
     GameObject* listenerObject = world.CreateObject("CoinListener");
     listenerObject->SetActive(false);
     auto* listener = listenerObject->AddComponent<Zandor::IntEventListener>();
-    listener->Event = channel;
+    listener->Event = coin->InGameCoinEvent;
     listener->Response.AddListener([&](const int& coins) { raised.push_back(coins); });
     listenerObject->SetActive(true);
-
-    // A coin on the hero's way to the girl, with its pick-up effect and its picture.
-    GameObject* holder = world.CreateObject("Coins");
-    GameObject* coinObject = world.CreateObject("Coin", &holder->transform());
-    coinObject->SetActive(false);
-    coinObject->transform().SetPosition({0, -1.9f, 0});
-    coinObject->SetLayer(world.settings().NameToLayer("Item"));
-    auto* trigger = coinObject->AddComponent<engine::BoxCollider2D>();
-    trigger->SetSize({0.5f, 0.5f});
-    trigger->SetIsTrigger(true);
-    GameObject* effect = world.CreateObject("Effect", &coinObject->transform());
-    effect->SetActive(false);
-    GameObject* display = world.CreateObject("Display", &coinObject->transform());
-    auto* coin = coinObject->AddComponent<CoinItem3D>();
-    coin->objEffect = effect;
-    coin->objDisplay = display;
-    coin->InGameCoinEvent = channel;
-    coinObject->SetActive(true);
 
     world.Step(1);
     auto* game = world.FindObjectOfType<Game>();

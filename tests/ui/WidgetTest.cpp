@@ -3,8 +3,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/text/TextRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextLabel.h"
@@ -269,6 +271,39 @@ TEST_F(UiFixture, MissingSpriteInCodeKeepsThePreviousOne) {
     EXPECT_TRUE(log.Contains("/Canvas/Icon")) << log.Text();
     ASSERT_TRUE(img->sprite);
     EXPECT_EQ(img->sprite->name(), "Sprites/UI/Disc.png");
+}
+
+TEST_F(UiFixture, BestFitShrinksALongTextUntilItFitsWithoutCuttingAWord) {
+    struct Case {
+        const char* text;
+        bool shrinks;
+    };
+    const std::vector<Case> cases = {
+        {"OK", false},                          // fits at the asked size
+        {"EINSAMMELN", true},                   // one long word: smaller rather than cut
+        {"RÉCUPÉRER LES PIÈCES", true},         // two lines would not fit the height
+        {"3倍で受け取るボーナスコイン", true},  // CJK may wrap, but not beyond the box
+    };
+    for (const auto& c : cases) {
+        // 300 x 80 canvas units: 150 x 40 pixels at the fixture's half scale.
+        GameObject* o = Node("Button", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+        TextLabel* l = Label(*this, o);
+        l->text = c.text;
+        l->bestFit = true;
+        l->minFontSize = 10;
+        Image img;
+        ASSERT_TRUE(rs().RenderToImage(world_, img));
+        const int asked = 30;  // 60 canvas units at half scale
+        if (c.shrinks)
+            EXPECT_LT(l->drawnPixelSize(), asked) << c.text;
+        else
+            EXPECT_EQ(l->drawnPixelSize(), asked) << c.text;
+        EXPECT_GE(l->drawnPixelSize(), 5) << c.text;
+        TextStyle style;
+        style.size = l->drawnPixelSize();
+        EXPECT_TRUE(ui().text().Fits(c.text, style, 150, 40)) << c.text;
+        world_.DestroyImmediate(o);
+    }
 }
 
 }  // namespace
