@@ -18,6 +18,7 @@
 #include "src/app/Coins.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameStart.h"
 #include "src/app/GameView.h"
 #include "src/app/QuitView.h"
 #include "src/app/RateView.h"
@@ -60,13 +61,8 @@ class GameLoop : public ::testing::Test {
 
     // Plays `levels` (scene paths standing in for the build's level scenes) from the first.
     void Start(const std::vector<std::string>& levels) {
-        app->scenesInBuild = levels;
-        app->GenerateLevelList(levels);
-        ui->PushView("UI/Views/GameView", UILayer::FOREGROUND, [this](UIView* v) {
-            view = dynamic_cast<GameView*>(v);
-            view->Begin();
-            view->SetReady();
-        });
+        GameStart::UseLevels(levels);
+        GameStart::PushGameView(*ui, [this](GameView* v) { view = v; });
         ASSERT_TRUE(Until([&] { return view && view->GetState() == State::RUN; }));
     }
 

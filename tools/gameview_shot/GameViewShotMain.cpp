@@ -23,7 +23,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiSystem.h"
-#include "src/app/GameApplication.h"
+#include "src/app/GameStart.h"
 #include "src/app/GameView.h"
 #include "src/app/ResultView.h"
 #include "src/app/UIManager.h"
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir")
             dataDir = v;
         else if (a == "--size") {
-            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 4096 ||
-                height > 4096)
+            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 4096 || height > 4096)
                 return Usage(argv[0]);
         } else
             return Usage(argv[0]);
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
         return Usage(argv[0]);
 
     // A fresh data folder: the pictures never depend on this machine's progress or coins.
-    const std::filesystem::path data =
-        dataDir.empty() ? std::filesystem::temp_directory_path() / ("boltfall-shot-" + std::to_string(::getpid()))
-                        : std::filesystem::path(dataDir);
+    const std::filesystem::path data = dataDir.empty() ? std::filesystem::temp_directory_path() /
+                                                             ("boltfall-shot-" + std::to_string(::getpid()))
+                                                       : std::filesystem::path(dataDir);
     std::filesystem::create_directories(data);
     engine::Paths::SetPersistentDataPath(data.string());
 
@@ -89,17 +89,9 @@ int main(int argc, char** argv) {
             engine::Vec2(static_cast<float>(width), static_cast<float>(height));
         world.GetOrAddSystem<engine::UiSystem>();
         UIManager* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
-        GameApplication* app = GameApplication::Instance();
-        for (const std::string& level : levels)
-            if (!app->HasScene(level)) app->scenesInBuild.push_back(level);
-        app->GenerateLevelList(levels);
+        GameStart::UseLevels(levels);
         GameView* view = nullptr;
-        ui->PushView("UI/Views/GameView", UILayer::FOREGROUND, [&](UIView* v) {
-            view = dynamic_cast<GameView*>(v);
-            if (!view) return;
-            view->Begin();
-            view->SetReady();
-        });
+        GameStart::PushGameView(*ui, [&](GameView* v) { view = v; });
 
         auto step = [&](const std::function<bool()>& done, double seconds) {
             for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
@@ -109,8 +101,9 @@ int main(int argc, char** argv) {
             return done();
         };
         auto badgeAtFullSize = [&](GameView::GameResult wanted) {
-            return view && view->GetState() == GameView::State::SHOW_ICON && view->GetGameResult() == wanted &&
-                   view->resultIcon && view->resultIcon->transform().localScale().x >= 0.999f &&
+            return view && view->GetState() == GameView::State::SHOW_ICON &&
+                   view->GetGameResult() == wanted && view->resultIcon &&
+                   view->resultIcon->transform().localScale().x >= 0.999f &&
                    view->resultIcon->transform().localScale().x <= 1.001f;
         };
         bool reached = false;
@@ -123,7 +116,8 @@ int main(int argc, char** argv) {
             reached = step([&] { return badgeAtFullSize(wanted); }, 60);
             if (reached) step([] { return false; }, 0.3);
         } else {
-            reached = step([&] { return ui->GetActiveView<ResultView>(UILayer::FOREGROUND) && ui->IsReady(); }, 60);
+            reached =
+                step([&] { return ui->GetActiveView<ResultView>(UILayer::FOREGROUND) && ui->IsReady(); }, 60);
             if (reached) step([] { return false; }, 0.6);
         }
         if (!reached) {
