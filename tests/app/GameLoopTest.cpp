@@ -219,6 +219,30 @@ TEST_F(GameLoop, SplashFadesInWithItsShowAndOutWithItsHide) {
     EXPECT_GE(world.clock().time - hideStart, 1.0);
 }
 
+TEST_F(GameLoop, ControllerDestroyedMidRunCountsAsALossAndTheLevelComesBack) {
+    Start({kWin, kWin2});
+    BaseGame::BaseGame* first = app->GetCurrentGame();
+    world.DestroyImmediate(&first->gameObject());
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::SHOW_ICON; }));
+    EXPECT_EQ(view->GetGameResult(), GameView::GameResult::LOSE);
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::RUN && app->GetCurrentGame(); }));
+    EXPECT_EQ(view->GetLevelName(), kWin);
+    EXPECT_EQ(LoadedLevelScenes(kWin), 1);
+}
+
+TEST_F(GameLoop, SceneWithoutAControllerIsShownWithoutPlay) {
+    const std::string still = "Scenes/Tests/RenderShowcase";
+    app->scenesInBuild = {still};
+    app->GenerateLevelList(std::vector<std::string>{still});
+    GameStart::PushGameView(*ui, [this](GameView* v) { view = v; });
+    ASSERT_TRUE(Until([&] { return view && view->GetLevelName() == still; }));
+    for (int i = 0; i < 30; ++i)
+        world.Step();
+    EXPECT_EQ(view->GetState(), State::PREPARE);
+    EXPECT_EQ(app->GetCurrentGame(), nullptr);
+    EXPECT_EQ(LoadedLevelScenes(still), 1);
+}
+
 TEST_F(GameLoop, LastConfiguredLevelComesBackTomorrowWithoutANextButton) {
     Start({kWin});
     ASSERT_TRUE(Until([&] { return Result() && ui->IsReady(); }));
