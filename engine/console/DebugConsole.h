@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
@@ -62,9 +63,8 @@ class DebugConsole : public Component {
     // The colour of an entry type as six hex digits, RRGGBB.
     static std::string ColourOf(EntryType type);
 
-    // Returns an id for RemoveChangeListener (0 is never one).
-    int AddChangeListener(std::function<void()> listener);
-    void RemoveChangeListener(int id);
+    // Told after every change of the log.
+    CallbackList onChanged;
 
   protected:
     void OnCreate() override;
@@ -77,12 +77,6 @@ class DebugConsole : public Component {
 
     std::vector<Command> commands_;
     std::deque<Entry> entries_;
-    struct Listener {
-        int id;
-        std::function<void()> call;
-    };
-    std::vector<Listener> listeners_;
-    int nextListener_ = 1;
     Log::Sink previousSink_;
     bool sinkInstalled_ = false;
     bool writing_ = false;  // a listener that logs must not recurse into the log

@@ -39,13 +39,13 @@ std::string ConsoleView::Markup(const engine::DebugConsole& console, int lastEnt
 void ConsoleView::OnLoaded() {
     UIView::OnLoaded();
     console_ = engine::Ref<engine::DebugConsole>(GameApplication::Instance()->GetTerminal());
-    if (console_) listener_ = console_->AddChangeListener([this] { Rebuild(); });
+    if (console_) listener_ = console_->onChanged.AddListener([this](const engine::CallArg&) { Rebuild(); });
     Rebuild();
     if (commandInput) commandInput->ActivateInputField();
 }
 
 void ConsoleView::OnUnloaded() {
-    if (console_) console_->RemoveChangeListener(listener_);
+    if (console_) console_->onChanged.RemoveListener(listener_);
     UIView::OnUnloaded();
 }
 

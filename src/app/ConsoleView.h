@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -39,7 +40,7 @@ class ConsoleView : public UIView {
   private:
     void Rebuild();
     engine::Ref<engine::DebugConsole> console_;
-    int listener_ = 0;
+    engine::CallbackList::ListenerId listener_ = 0;
 };
 
 }  // namespace BoltfallGame

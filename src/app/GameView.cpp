@@ -82,7 +82,8 @@ void GameView::OnLoaded() {
     UIView::OnLoaded();
     world().clock().targetFrameRate = 60;
     if (resultIcon) {
-        resultIconListener_ = resultIcon->AddFinishListener([this] { OnFinishPlayingResultIcon(); });
+        resultIconListener_ = resultIcon->OnFinishPlaying.AddListener(
+            [this](const engine::CallArg&) { OnFinishPlayingResultIcon(); });
         resultIcon->SetActive(false);
     }
     levelName.clear();
@@ -103,7 +104,7 @@ void GameView::OnLoaded() {
 void GameView::OnUnloaded() {
     UIView::OnUnloaded();
     if (AdMediation* ads = AdMediation::Instance()) ads->UnRegisterRewardedLoadedCallback(kRewardedId);
-    if (resultIcon) resultIcon->RemoveFinishListener(resultIconListener_);
+    if (resultIcon) resultIcon->OnFinishPlaying.RemoveListener(resultIconListener_);
 }
 
 // ---------------------------------------------------------------------------------------------

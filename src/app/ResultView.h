@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -135,7 +136,7 @@ class ResultView : public UIView {
     int phraseNumber_ = 1;
     int coinsInFlight_ = 0;
     std::string rewardedCallbackId_;
-    int languageListener_ = 0;
+    std::uint64_t languageListener_ = 0;
 };
 
 }  // namespace BoltfallGame

@@ -1,20 +1,16 @@
 #include "src/app/ViewTexts.h"
 
 #include <utility>
-#include <vector>
+
+#include "engine/core/Callback.h"
 
 namespace BoltfallGame::ViewTexts {
 
 namespace {
-struct Listener {
-    int id;
-    std::function<void()> call;
-};
-std::vector<Listener>& Listeners() {
-    static std::vector<Listener> listeners;
+engine::CallbackList& Listeners() {
+    static engine::CallbackList listeners;
     return listeners;
 }
-int nextId = 1;
 }  // namespace
 
 std::string Get(const std::string& id) {
@@ -28,19 +24,16 @@ std::string Format(std::string format, const std::string& value) {
     return format;
 }
 
-int AddLanguageListener(std::function<void()> listener) {
-    Listeners().push_back(Listener{nextId, std::move(listener)});
-    return nextId++;
+std::uint64_t AddLanguageListener(std::function<void()> listener) {
+    return Listeners().AddListener([call = std::move(listener)](const engine::CallArg&) { call(); });
 }
 
-void RemoveLanguageListener(int id) {
-    std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
+void RemoveLanguageListener(std::uint64_t id) {
+    Listeners().RemoveListener(id);
 }
 
 void NotifyLanguageChanged() {
-    const std::vector<Listener> copy = Listeners();
-    for (const Listener& l : copy)
-        if (l.call) l.call();
+    Listeners().Invoke();
 }
 
 }  // namespace BoltfallGame::ViewTexts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,8 +12,8 @@ std::string Get(const std::string& id);
 std::string Format(std::string format, const std::string& value);
 
 // Told after the language changed; returns an id for RemoveLanguageListener (0 is never one).
-int AddLanguageListener(std::function<void()> listener);
-void RemoveLanguageListener(int id);
+std::uint64_t AddLanguageListener(std::function<void()> listener);
+void RemoveLanguageListener(std::uint64_t id);
 void NotifyLanguageChanged();
 
 }  // namespace BoltfallGame::ViewTexts
