@@ -392,8 +392,7 @@ def console_view():
     panel = node("Panel", [rect((0, 0), (1, 1), size=(-40, -40)), shape("#0B1220EE", radius=30, outline="#74C0FC66", ow=4)], [
         text_node("Header", "Debug console  ·  type help", 40, pos=(0, -50), amin=(0.5, 1), box=(960, 80),
                   color="#74C0FC", outline=None),
-        node("Log", [rect((0, 0), (1, 1), pos=(0, 40), size=(-60, -320)),
-                     dict(label("", 30, outline=None, align="Left", cid="log", bold=False), verticalAlignment="Bottom")]),
+        node("Log", [dict(rect((0, 0), (1, 1), pos=(0, 40), size=(-60, -320)), id="log")]),
         node("Input", [rect((0, 0), (1, 0), pos=(-70, 90), size=(-200, 100)), shape("#1C2A44", radius=20, ray=True),
                        {"type": "InputField", "textComponent": "inputText", "id": "input",
                         "onSubmit": [{"target": "root", "component": "ConsoleView", "method": "EnterCommand"}]}], [
@@ -407,7 +406,7 @@ def console_view():
     ])
     return {
         "name": "Console", "id": "root",
-        "components": [{"type": "Canvas"}, {"type": "ConsoleView", "isFullscreen": False, "logText": "log",
+        "components": [{"type": "Canvas"}, {"type": "ConsoleView", "isFullscreen": False, "logArea": "log",
                                             "commandInput": "input"}],
         "children": [node("Dim", [stretch(), shape("#00000080", radius=0, ray=True)]), panel],
     }

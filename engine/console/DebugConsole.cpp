@@ -158,4 +158,10 @@ std::string DebugConsole::ColourOf(EntryType type) {
     return "FFFFFF";
 }
 
+Color DebugConsole::TintOf(EntryType type) {
+    const unsigned long rgb = std::stoul(ColourOf(type), nullptr, 16);
+    return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.f,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.f, static_cast<float>(rgb & 0xFF) / 255.f, 1.f);
+}
+
 }  // namespace engine

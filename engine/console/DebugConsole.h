@@ -11,6 +11,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -60,8 +61,9 @@ class DebugConsole : public Component {
     const std::deque<Entry>& Entries() const { return entries_; }
     void Clear();
 
-    // The colour of an entry type as six hex digits, RRGGBB.
+    // The colour of an entry type as six hex digits, RRGGBB, and as a colour.
     static std::string ColourOf(EntryType type);
+    static Color TintOf(EntryType type);
 
     // Told after every change of the log.
     CallbackList onChanged;

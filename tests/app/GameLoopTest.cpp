@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/console/DebugConsole.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +17,7 @@
 #include "sdk/ads/HouseAdNetwork.h"
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
+#include "src/app/ConsoleView.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
 #include "src/app/GameStart.h"
@@ -299,6 +301,31 @@ TEST_F(GameLoop, KeysRestartCloseThePopUpAndAskBeforeQuitting) {
     ASSERT_NE(quit, nullptr);
     Tap(*quit->gameObject().Find("Panel/QuitButton"));
     EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(GameLoop, DebugConsoleOpensWithF12InDebugModeOnlyAndShowsColouredLines) {
+    Start({kWin, kWin2});
+    Press(engine::Key::F12);
+    ASSERT_TRUE(Until([&] { return ui->IsReady(); }));
+    EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY)) << "no console outside debug mode";
+
+    app->EnableDebugMode();
+    EXPECT_TRUE(view->debugButton->activeSelf()) << "debug mode shows the game view's debug button";
+    Press(engine::Key::Backquote);
+    ASSERT_TRUE(Until([&] { return ui->IsReady() && !ui->IsLayerEmpty(UILayer::OVERLAY); }));
+    auto* console = dynamic_cast<ConsoleView*>(ui->Stack(UILayer::OVERLAY).back().Get());
+    ASSERT_NE(console, nullptr);
+    console->commandInput->SetText("whoami");
+    console->EnterCommand();
+    const auto& lines = console->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()->text, kWin);
+    EXPECT_EQ(lines.back()->color, engine::DebugConsole::TintOf(engine::DebugConsole::EntryType::Output));
+    EXPECT_EQ(lines[lines.size() - 2]->text, "> whoami");
+    EXPECT_EQ(console->commandInput->text, "") << "the line is cleared for the next command";
+    console->commandInput->SetText("nosuch");
+    console->EnterCommand();
+    EXPECT_EQ(lines.back()->color, engine::DebugConsole::TintOf(engine::DebugConsole::EntryType::Error));
 }
 
 TEST_F(GameLoop, EscapeLeavesTheResultViewToItsOwnFlow) {
