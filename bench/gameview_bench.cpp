@@ -2,7 +2,8 @@
 // offscreen software renderer while the result view is pushed over it (show animation, confetti,
 // coins, texts) and popped again, over and over. Every frame from the push until the view has
 // been shown and has settled for half a second is timed, drawing included.
-// Goal: every frame within 8 ms at the 99th percentile.
+// Goal: every frame within 8 ms at the 99th percentile. The level alone is measured too, as the
+// baseline the result view adds to.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiSystem.h"
-#include "src/app/GameApplication.h"
+#include "src/app/GameStart.h"
 #include "src/app/GameView.h"
 #include "src/app/ResultView.h"
 #include "src/app/UIManager.h"
@@ -30,9 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace BoltfallGame;
 
+// A liquid level (drops, their blur and cut-out every frame) and a pin level.
 constexpr const char* kLevel = "Scenes/Liquids/WaterMeetsLava";
+constexpr const char* kPinLevel = "Scenes/Tests/PinDemo";
 
-void BM_ResultViewOverARunningLevel(benchmark::State& state) {
+// level: the scene to play; withResult: push and pop the result view over it, else only play it
+// (the baseline the result view adds to).
+void Run(benchmark::State& state, const char* level, bool withResult) {
     engine::Log::SetEcho(false);
     const fs::path data =
         fs::temp_directory_path() / ("boltfall-gameview-bench-" + std::to_string(::getpid()));
@@ -48,15 +53,9 @@ void BM_ResultViewOverARunningLevel(benchmark::State& state) {
         world.GetOrAddSystem<engine::InputSystem>().defaultView().screenSize = engine::Vec2(540, 960);
         world.GetOrAddSystem<engine::UiSystem>();
         UIManager* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
-        GameApplication* app = GameApplication::Instance();
-        app->scenesInBuild = {kLevel};
-        app->GenerateLevelList(std::vector<std::string>{kLevel});
+        GameStart::UseLevels({level});
         GameView* view = nullptr;
-        ui->PushView("UI/Views/GameView", UILayer::FOREGROUND, [&](UIView* v) {
-            view = dynamic_cast<GameView*>(v);
-            view->Begin();
-            view->SetReady();
-        });
+        GameStart::PushGameView(*ui, [&](GameView* v) { view = v; });
         for (int i = 0; i < 600 && !(view && view->GetState() == GameView::State::RUN); ++i)
             world.Frame(engine::World::kHeadlessInterval, true);
         if (!view || view->GetState() != GameView::State::RUN) {
@@ -71,6 +70,12 @@ void BM_ResultViewOverARunningLevel(benchmark::State& state) {
             for (int i = 0; i < 30; ++i)
                 frame();  // warm-up: the level's pictures are rasterised once
             for (auto _ : state) {
+                if (!withResult) {
+                    const double t = frame();
+                    ms.push_back(t);
+                    state.SetIterationTime(t / 1000.0);
+                    continue;
+                }
                 double total = 0;
                 bool shown = false;
                 ui->PushView("UI/Views/ResultView", UILayer::FOREGROUND, [&](UIView*) { shown = true; });
@@ -97,7 +102,18 @@ void BM_ResultViewOverARunningLevel(benchmark::State& state) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["max_ms"] = ms.back();
 }
+void BM_ResultViewOverARunningLevel(benchmark::State& state) {
+    Run(state, kLevel, true);
+}
+void BM_RunningLevelAlone(benchmark::State& state) {
+    Run(state, kLevel, false);
+}
+void BM_ResultViewOverAPinLevel(benchmark::State& state) {
+    Run(state, kPinLevel, true);
+}
 BENCHMARK(BM_ResultViewOverARunningLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RunningLevelAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_ResultViewOverAPinLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

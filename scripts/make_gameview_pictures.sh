@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 build=${1:-build/sanitize}
 shot="$build/boltfall-gameview-shot"
 out=docs/images
-"$shot" --level Scenes/Tests/PinDemo --moment level --out "$out/gameview_level.png"
-"$shot" --level Scenes/Tests/Characters/HeroMeetsGirl --moment win --out "$out/gameview_win.png"
-"$shot" --level Scenes/Tests/Characters/LavaOnHero --moment lose --out "$out/gameview_lose.png"
-"$shot" --level Scenes/Tests/Characters/HeroMeetsGirl --level Scenes/Tests/Characters/TwoGirls \
-  --level Scenes/Tests/Characters/LavaOnHero --moment result --out "$out/gameview_result.png"
+for lang in EN AR JA; do
+  suffix=$(echo "$lang" | tr 'A-Z' 'a-z')
+  "$shot" --language "$lang" --level Boltfall_1 --moment level --out "$out/gameview_level_$suffix.png"
+  "$shot" --language "$lang" --level Boltfall_1 --moment win --out "$out/gameview_win_$suffix.png"
+  "$shot" --language "$lang" --level Boltfall_1 --moment lose --out "$out/gameview_lose_$suffix.png"
+  "$shot" --language "$lang" --level Boltfall_1 --level Boltfall_2 --level Boltfall_3 --moment result \
+    --out "$out/gameview_result_$suffix.png"
+done

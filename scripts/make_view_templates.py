@@ -70,8 +70,16 @@ def label(text, size, color=WHITE, outline="#00000066", ow=4, align="Center", ci
     return c
 
 
-def text_node(name, text, size, pos=(0, 0), box=(800, 120), amin=(0.5, 0.5), cid=None, **kw):
-    return node(name, [rect(amin, pos=pos, size=box), label(text, size, cid=cid, **kw)])
+def text_node(name, text, size, pos=(0, 0), box=(800, 120), amin=(0.5, 0.5), cid=None, tid=None, upper=False, **kw):
+    """A label; with a text id `tid` it shows that localised text (the English one stands in the
+    template for pictures of the file itself)."""
+    comps = [rect(amin, pos=pos, size=box), label(text, size, cid=cid, **kw)]
+    if tid:
+        loc = {"type": "AutoLoadLocalizationUI", "String_ID": tid}
+        if upper:
+            loc["isUpperCase"] = True
+        comps.append(loc)
+    return node(name, comps)
 
 
 def sprite(path, color=WHITE, cid=None, **kw):
@@ -203,7 +211,7 @@ def game_view():
                             {"type": "Animator", "controller": "Controllers/UI/Skip", "id": "skipAnim"}], [
             button("Face", stretch(), "#7048E8", "#B197FC", click("root", "GameView", "NextLevel"), [
                 text_node("Play", "▶", 44, pos=(0, 22), box=(160, 60)),
-                text_node("Label", "SKIP", 40, pos=(0, -30), box=(170, 60)),
+                text_node("Label", "SKIP", 40, pos=(0, -30), box=(170, 60), tid="UI_SKIP", upper=True),
             ], radius=40)]),
     ])
     dialog = node("Dialog", [rect((0.5, 1), pos=(0, -470), size=(860, 170)),
@@ -218,7 +226,7 @@ def game_view():
                    node("Bag", [rect(pos=(0, 14), size=(80, 64)), shape(WHITE, radius=14)], [
                        node("Handle", [rect(pos=(0, 38), size=(46, 46)),
                                        shape("#FFFFFF00", kind="Circle", outline=WHITE, ow=8)])]),
-                   text_node("Label", "SHOP", 38, pos=(0, -48), box=(180, 60)),
+                   text_node("Label", "SHOP", 38, pos=(0, -48), box=(180, 60), tid="UI_SHOP", upper=True),
                    node("Warning", [rect((1, 1), pos=(-14, -14), size=(56, 56)),
                                     shape("#FA5252", kind="Circle", outline=WHITE, ow=5)],
                         [text_node("Mark", "!", 40, box=(56, 56), outline=None)], oid="warning", active=False),
@@ -298,7 +306,7 @@ def result_view():
         offer,
         button("NextButton", rect(pos=(0, -440), size=(440, 130)), "#FF922B", "#FFC078",
                click("root", "ResultView", "OnNextClicked"),
-               [text_node("Label", "Next", 60, box=(420, 120))], cid="next", radius=65),
+               [text_node("Label", "Next", 60, box=(420, 120), tid="UI_NEXT")], cid="next", radius=65),
     ])
     coins = node("Coins", [rect((0, 0), (1, 1)), ], [
         node("Target", [dict(rect((1, 1), pos=(-300, -90), size=(10, 10)), id="toPos")]),
@@ -306,10 +314,17 @@ def result_view():
         node("Start Next", [dict(rect(pos=(0, -500), size=(10, 10)), id="startNext")]),
     ])
     coins["components"][0]["id"] = "coins"
-    top = node("TopMoney", [rect((1, 1), pos=(-200, -90), size=(300, 100)), shape("#0B1D3AAA", radius=50)], [
-        coin("Coin", 80, pos=(-100, 0)),
-        text_node("Amount", "", 50, pos=(40, 0), box=(200, 90), color="#FFE066", outline="#7A4B00"),
-    ])
+    amount = text_node("Amount", "0", 50, pos=(40, 0), box=(200, 90), cid="topMoneyText", color="#FFE066",
+                       outline="#7A4B00")
+    # The balance counts up when the coins arrive: the counter listens to the money channel.
+    amount["id"] = "topMoney"
+    amount["components"] += [
+        {"type": "MoneyUpdate", "txtMoney": "topMoneyText"},
+        {"type": "BasicEventListener", "Event": "Meta/MoneyChange",
+         "Response": [{"target": "topMoney", "component": "MoneyUpdate", "method": "OnUpdateMoney"}]},
+    ]
+    top = node("TopMoney", [rect((1, 1), pos=(-200, -90), size=(300, 100)), shape("#0B1D3AAA", radius=50),
+                            {"type": "TopMoneyController"}], [coin("Coin", 80, pos=(-100, 0)), amount])
     settings = button("SettingButton", rect((0, 1), pos=(100, -90), size=(120, 120)), "#495057", "#868E96",
                       click("root", "ResultView", "OnSettingPressed"),
                       [text_node("Icon", "⚙", 70, box=(120, 120), bold=False)], oid="settings", radius=60)
@@ -337,15 +352,16 @@ def result_view():
 def rate_view():
     panel = node("Panel", [rect(pos=(0, 0), size=(880, 820)),
                            shape("#4263EB", "#74C0FC", radius=70, outline=WHITE, ow=10)], [
-        text_node("Title", "Enjoying Boltfall?", 72, pos=(0, 270), box=(800, 130), outline="#1C3D6E", ow=5),
+        text_node("Title", "Enjoying the game?", 72, pos=(0, 270), box=(800, 130), outline="#1C3D6E", ow=5,
+                  tid="UI_RATE_TITLE"),
         node("Stars", [rect(pos=(0, 90), size=(760, 170))], [
             node("Star %d" % i, [rect(pos=(-300 + 150 * i, 0), size=(140, 140)),
                                  sprite("Sprites/UI/Star.png", "#FFD43B")]) for i in range(5)]),
-        text_node("Body", "Tap a star and tell others what you think!", 44, pos=(0, -60), box=(760, 140),
-                  outline=None),
+        text_node("Body", "Tap the stars to rate us. Your review helps us make more levels!", 44, pos=(0, -60),
+                  box=(760, 160), outline=None, tid="UI_RATE_MESSAGE"),
         button("RateButton", rect(pos=(0, -230), size=(480, 140)), "#37B24D", "#8CE99A",
                click("root", "RateView", "OnRatingButtonPressed"),
-               [text_node("Label", "Rate now", 60, box=(460, 130))], radius=70),
+               [text_node("Label", "Rate now", 60, box=(460, 130), tid="UI_RATE_BUTTON")], radius=70),
         button("CloseButton", rect((1, 1), pos=(-20, -20), size=(110, 110)), "#FA5252", "#FFA8A8",
                click("root", "RateView", "OnClose"), [text_node("X", "✕", 60, box=(110, 110))], radius=55),
     ])
@@ -360,12 +376,16 @@ def rate_view():
 
 def quit_view():
     panel = node("Panel", [rect(size=(820, 560)), shape("#4263EB", "#74C0FC", radius=70, outline=WHITE, ow=10)], [
-        text_node("Question", "Quit the game?", 72, pos=(0, 130), box=(760, 140), outline="#1C3D6E", ow=5),
+        text_node("Question", "Quit the game?", 72, pos=(0, 150), box=(760, 120), outline="#1C3D6E", ow=5,
+                  tid="UI_QUIT_TITLE"),
+        text_node("Message", "Your progress is saved.", 44, pos=(0, 40), box=(760, 90), outline=None,
+                  tid="UI_QUIT_MESSAGE"),
         button("QuitButton", rect(pos=(-190, -120), size=(320, 130)), "#FA5252", "#FFA8A8",
-               click("root", "QuitView", "OnQuitPressed"), [text_node("Label", "Quit", 56, box=(300, 120))],
+               click("root", "QuitView", "OnQuitPressed"), [text_node("Label", "Quit", 56, box=(300, 120), tid="UI_QUIT")],
                radius=65),
         button("StayButton", rect(pos=(190, -120), size=(320, 130)), "#37B24D", "#8CE99A",
-               click("root", "QuitView", "OnClose"), [text_node("Label", "Play on", 56, box=(300, 120))],
+               click("root", "QuitView", "OnClose"), [text_node("Label", "Continue", 56, box=(300, 120),
+                                                                 tid="UI_CONTINUE")],
                radius=65),
     ])
     return {
@@ -390,10 +410,9 @@ def full_screen_test_view():
 
 def console_view():
     panel = node("Panel", [rect((0, 0), (1, 1), size=(-40, -40)), shape("#0B1220EE", radius=30, outline="#74C0FC66", ow=4)], [
-        text_node("Header", "Debug console  ·  type help", 40, pos=(0, -50), amin=(0.5, 1), box=(960, 80),
-                  color="#74C0FC", outline=None),
-        node("Log", [rect((0, 0), (1, 1), pos=(0, 40), size=(-60, -320)),
-                     dict(label("", 30, outline=None, align="Left", cid="log", bold=False), verticalAlignment="Bottom")]),
+        text_node("Header", "Console", 40, pos=(0, -50), amin=(0.5, 1), box=(960, 80),
+                  color="#74C0FC", outline=None, tid="UI_DEBUG_CONSOLE"),
+        node("Log", [dict(rect((0, 0), (1, 1), pos=(0, 40), size=(-60, -320)), id="log")]),
         node("Input", [rect((0, 0), (1, 0), pos=(-70, 90), size=(-200, 100)), shape("#1C2A44", radius=20, ray=True),
                        {"type": "InputField", "textComponent": "inputText", "id": "input",
                         "onSubmit": [{"target": "root", "component": "ConsoleView", "method": "EnterCommand"}]}], [
@@ -401,13 +420,14 @@ def console_view():
                           label("", 36, outline=None, align="Left", cid="inputText", bold=False)]),
         ]),
         button("RunButton", rect((1, 0), pos=(-90, 90), size=(140, 100)), "#37B24D", "#8CE99A",
-               click("root", "ConsoleView", "EnterCommand"), [text_node("Label", "Run", 40, box=(140, 100))], radius=20),
+               click("root", "ConsoleView", "EnterCommand"),
+               [text_node("Label", "Send", 36, box=(140, 100), tid="UI_DEBUG_SEND")], radius=20),
         button("CloseButton", rect((1, 1), pos=(-60, -55), size=(80, 80)), "#FA5252", "#FFA8A8",
                click("root", "ConsoleView", "OnClose"), [text_node("X", "✕", 44, box=(80, 80))], radius=40),
     ])
     return {
         "name": "Console", "id": "root",
-        "components": [{"type": "Canvas"}, {"type": "ConsoleView", "isFullscreen": False, "logText": "log",
+        "components": [{"type": "Canvas"}, {"type": "ConsoleView", "isFullscreen": False, "logArea": "log",
                                             "commandInput": "input"}],
         "children": [node("Dim", [stretch(), shape("#00000080", radius=0, ray=True)]), panel],
     }
@@ -423,9 +443,19 @@ def splash():
             node("Background", [stretch(), shape("#3B5BDB", "#74C0FC", radius=0, ray=True, cid="bg")]),
             node("Logo", [rect(pos=(0, 120), size=(960, 220)),
                           label("BOLTFALL", 170, outline="#C2410C", ow=8, cid="logo")]),
+            # The boot's progress, filled by the splash progress bar from the boot's own progress.
+            {"name": "Progress", "id": "splashProgress",
+             "components": [rect((0.5, 0), pos=(0, 260), size=(640, 44)),
+                            {"type": "UiShape", "shape": "Capsule", "color": "#FFFFFF40", "outlineWidth": 4,
+                             "outlineColor": "#FFFFFFCC", "raycastTarget": False},
+                            {"type": "SplashProgressBar", "fill": "splashProgress/Fill"}],
+             "children": [node("Fill", [rect((0, 0), (0, 1), pivot=(0, 0.5)),
+                                        {"type": "UiShape", "shape": "Capsule", "color": "#FFD43B", "gradient": True,
+                                         "gradientColor": "#FFA94D", "gradientAngle": 0, "raycastTarget": False}])]},
             node("Sublogo", [rect(pos=(0, -40), size=(900, 100)),
-                             label("pull the pins · save the day", 52, color="#FFF3BF", outline="#1C3D6E",
-                                   cid="sublogo")]),
+                             label("Pull the pins in the right order!", 52, color="#FFF3BF", outline="#1C3D6E",
+                                   cid="sublogo"),
+                             {"type": "AutoLoadLocalizationUI", "String_ID": "UI_SPLASH_TIP"}]),
         ],
     }
 
@@ -433,6 +463,7 @@ def splash():
 def flying_coin():
     c = coin("FlyingCoin", 90)
     c["components"][0].update(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5])
+    c["components"].append({"type": "MoneyAnimation", "randomDistance": 300, "timer": 1})
     return c
 
 

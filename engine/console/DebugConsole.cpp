@@ -40,7 +40,7 @@ void DebugConsole::OnCreate() {
 void DebugConsole::OnDestroy() {
     if (sinkInstalled_) Log::SetSink(std::move(previousSink_));
     sinkInstalled_ = false;
-    listeners_.clear();
+    onChanged.RemoveAllListeners();
 }
 
 bool DebugConsole::RegisterCommand(std::string name, Handler handler, int minArgs, int maxArgs,
@@ -138,9 +138,7 @@ void DebugConsole::Clear() {
 
 void DebugConsole::Changed() {
     writing_ = true;
-    const std::vector<Listener> copy = listeners_;
-    for (const Listener& l : copy)
-        if (l.call) l.call();
+    onChanged.Invoke();
     writing_ = false;
 }
 
@@ -160,13 +158,10 @@ std::string DebugConsole::ColourOf(EntryType type) {
     return "FFFFFF";
 }
 
-int DebugConsole::AddChangeListener(std::function<void()> listener) {
-    listeners_.push_back(Listener{nextListener_, std::move(listener)});
-    return nextListener_++;
-}
-
-void DebugConsole::RemoveChangeListener(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+Color DebugConsole::TintOf(EntryType type) {
+    const unsigned long rgb = std::stoul(ColourOf(type), nullptr, 16);
+    return Color(static_cast<float>((rgb >> 16) & 0xFF) / 255.f,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.f, static_cast<float>(rgb & 0xFF) / 255.f, 1.f);
 }
 
 }  // namespace engine

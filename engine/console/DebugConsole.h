@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -59,12 +61,12 @@ class DebugConsole : public Component {
     const std::deque<Entry>& Entries() const { return entries_; }
     void Clear();
 
-    // The colour of an entry type as six hex digits, RRGGBB.
+    // The colour of an entry type as six hex digits, RRGGBB, and as a colour.
     static std::string ColourOf(EntryType type);
+    static Color TintOf(EntryType type);
 
-    // Returns an id for RemoveChangeListener (0 is never one).
-    int AddChangeListener(std::function<void()> listener);
-    void RemoveChangeListener(int id);
+    // Told after every change of the log.
+    CallbackList onChanged;
 
   protected:
     void OnCreate() override;
@@ -77,12 +79,6 @@ class DebugConsole : public Component {
 
     std::vector<Command> commands_;
     std::deque<Entry> entries_;
-    struct Listener {
-        int id;
-        std::function<void()> call;
-    };
-    std::vector<Listener> listeners_;
-    int nextListener_ = 1;
     Log::Sink previousSink_;
     bool sinkInstalled_ = false;
     bool writing_ = false;  // a listener that logs must not recurse into the log

@@ -47,6 +47,34 @@ Rect RenderContext::worldView() const {
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
+namespace {
+// A translucent fill written straight into the offscreen picture: SDL's own blended fill of a
+// whole screen costs several milliseconds in software.
+void BlendFill(const RenderDevice::DirectPixels& px, int x0, int y0, int x1, int y1, SDL_Color c) {
+    x0 = std::max(x0 + px.originX, px.clipX0);
+    x1 = std::min(x1 + px.originX, px.clipX1);
+    y0 = std::max(y0 + px.originY, px.clipY0);
+    y1 = std::min(y1 + px.originY, px.clipY1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::uint32_t a = c.a, ia = 255 - a;
+    const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t d = row[x];
+            const std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+            // Source over: colour and alpha as SDL's blend mode makes them (x / 255 by the usual
+            // multiply-and-shift).
+            auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+            const std::uint32_t rr = div255(sr + dr * ia), rg = div255(sg + dg * ia),
+                                rb = div255(sb + db * ia);
+            const std::uint32_t ra = a + div255(da * ia);
+            row[x] = (ra << 24) | (rr << 16) | (rg << 8) | rb;
+        }
+    }
+}
+}  // namespace
+
 void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect& local, const Vec4& uv,
                              const Color& color, bool exact) {
     if (color.a <= 0) return;
@@ -91,6 +119,11 @@ void RenderContext::DrawQuad(SDL_Texture* texture, const Affine2& m, const Rect&
         Touch(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
         const SDL_Color c = ToSdl(color);
         if (!texture) {
+            RenderDevice::DirectPixels px;
+            if (c.a < 255 && device_.Direct(px)) {
+                BlendFill(px, x0, y0, x1, y1, c);
+                return;
+            }
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             // An opaque fill is the same picture unblended, and SDL's software fill is several
             // times faster so.

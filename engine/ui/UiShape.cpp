@@ -31,6 +31,13 @@ void UiShape::Draw(UiDrawArgs& args) {
     const Color col = DrawColor(node);
     const Rect& r = node.rect;
     if (col.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    if (IsPlainFill()) {
+        // A flat rectangle (a dim behind a pop-up, a backdrop) is a fill: no picture to bake, and
+        // far cheaper to blend over a whole screen than a picture of it.
+        const Rect box{r.x + offset.x, r.y + offset.y, r.width, r.height};
+        args.ctx.DrawQuad(nullptr, node.toScreen, box, Vec4{0, 0, 1, 1}, col);
+        return;
+    }
     const Affine2 m =
         node.toScreen * Affine2::Translate(r.x + r.width * 0.5f + offset.x, r.y + r.height * 0.5f + offset.y);
     const Vec2 scale(m.ScaleX(), m.ScaleY());
@@ -53,6 +60,12 @@ void UiShape::Draw(UiDrawArgs& args) {
     SDL_Texture* tex = pic.picture->blended.Get(args.ctx.device());
     if (!tex) tex = pic.picture->blended.Upload(args.ctx.device(), *pic.image);
     args.ctx.DrawQuad(tex, toPx, pic.area, uv, tint, toPx.AxisAligned());
+}
+
+bool UiShape::IsPlainFill() const {
+    const bool square =
+        shape == ShapeKind::Rectangle || (shape == ShapeKind::RoundedRectangle && cornerRadius <= 0);
+    return square && !gradient && outlineWidth <= 0 && softness <= 0;
 }
 
 bool UiShape::HitsAt(const Vec2& p, const UiNode& node) const {

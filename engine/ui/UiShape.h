@@ -40,6 +40,8 @@ class UiShape : public Graphic {
     }
 
     void Draw(UiDrawArgs& args) override;
+    // A rectangle of one colour, drawn as a fill rather than a baked picture.
+    bool IsPlainFill() const;
     bool HitsAt(const Vec2& layoutPoint, const UiNode& node) const override;
     int bakeCount() const { return picture_.bakeCount(); }
 

@@ -4,6 +4,8 @@
 
 #include "engine/console/DebugConsole.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "src/app/GameApplication.h"
 
 namespace BoltfallGame {
@@ -11,48 +13,58 @@ namespace BoltfallGame {
 ENGINE_REGISTER_COMPONENT(ConsoleView, "ConsoleView");
 ENGINE_REGISTER_METHOD(ConsoleView, EnterCommand);
 
-namespace {
-// Markup in a message must not open or close a colour run of its own.
-std::string Escaped(const std::string& message) {
-    std::string out;
-    out.reserve(message.size());
-    for (char c : message)
-        out += c == '<' ? std::string("\xE2\x80\xB9") : std::string(1, c);  // a single angle quote
-    return out;
-}
-}  // namespace
-
-std::string ConsoleView::Markup(const engine::DebugConsole& console, int lastEntries) {
-    const auto& entries = console.Entries();
-    const std::size_t from = entries.size() > static_cast<std::size_t>(std::max(lastEntries, 0))
-                                 ? entries.size() - static_cast<std::size_t>(lastEntries)
-                                 : 0;
-    std::string text;
-    for (std::size_t i = from; i < entries.size(); ++i) {
-        text += "<color=#" + engine::DebugConsole::ColourOf(entries[i].type) + ">" +
-                Escaped(entries[i].message) + "</color>";
-        if (i + 1 < entries.size()) text += "\n";
-    }
-    return text;
-}
-
 void ConsoleView::OnLoaded() {
     UIView::OnLoaded();
+    if (logArea) {
+        // Lines stacked from the bottom of the log area, the newest lowest.
+        for (int i = 0; i < SHOWN_ENTRIES; ++i) {
+            engine::GameObject* line = world().CreateObject("Line", &logArea->gameObject().transform());
+            auto* r = line->AddComponent<engine::RectTransform>();
+            r->anchorMin = {0, 0};
+            r->anchorMax = {1, 0};
+            r->pivot = {0.5f, 0};
+            r->anchoredPosition = {0, LINE_HEIGHT * static_cast<float>(SHOWN_ENTRIES - 1 - i)};
+            r->sizeDelta = {0, LINE_HEIGHT};
+            auto* label = line->AddComponent<engine::TextLabel>();
+            label->fontSize = 30;
+            label->wrap = false;
+            label->richText = false;  // log lines are shown as they were written
+            label->verticalAlignment = engine::VerticalAlign::Middle;
+            label->raycastTarget = false;
+            lines_.emplace_back(label);
+        }
+    }
     console_ = engine::Ref<engine::DebugConsole>(GameApplication::Instance()->GetTerminal());
-    if (console_) listener_ = console_->AddChangeListener([this] { Rebuild(); });
+    if (console_) listener_ = console_->onChanged.AddListener([this](const engine::CallArg&) { Rebuild(); });
     Rebuild();
     if (commandInput) commandInput->ActivateInputField();
 }
 
 void ConsoleView::OnUnloaded() {
-    if (console_) console_->RemoveChangeListener(listener_);
+    if (console_) console_->onChanged.RemoveListener(listener_);
     UIView::OnUnloaded();
 }
 
 void ConsoleView::Rebuild() {
-    if (!logText) return;
-    logText->SetText(console_ ? Markup(*console_, SHOWN_ENTRIES)
-                              : "<color=#FF6B6B>No console: debug mode is off</color>");
+    if (lines_.empty()) return;
+    for (auto& line : lines_)
+        if (line) line->SetText("");
+    if (!console_) {
+        if (lines_.back()) {
+            lines_.back()->SetText("No console: debug mode is off");
+            lines_.back()->color = engine::DebugConsole::TintOf(engine::DebugConsole::EntryType::Error);
+        }
+        return;
+    }
+    const auto& entries = console_->Entries();
+    const std::size_t shown = std::min(entries.size(), lines_.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& entry = entries[entries.size() - shown + i];
+        engine::TextLabel* line = lines_[lines_.size() - shown + i].Get();
+        if (!line) continue;
+        line->SetText(entry.message);
+        line->color = engine::DebugConsole::TintOf(entry.type);
+    }
 }
 
 void ConsoleView::EnterCommand() {

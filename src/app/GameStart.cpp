@@ -53,28 +53,37 @@ engine::Routine GameStart::Start(engine::World& world, bool withAds, std::vector
         Zandor::Logger::Error(
             "The packaged configuration lists no levels; playing the boot scene's stand-ins",
             Zandor::Logger::TAG);
-        for (const std::string& level : standInLevels)
-            if (!app->HasScene(level)) app->scenesInBuild.push_back(level);
-        app->GenerateLevelList(standInLevels);
+        UseLevels(standInLevels);
     } else {
         app->GenerateLevelList(app->packagedLevelList);
     }
 
     auto pushed = std::make_shared<bool>(false);
-    ui->PushView(kGameViewPath, UILayer::FOREGROUND, [pushed](UIView* view) {
-        *pushed = true;
-        auto* game = dynamic_cast<GameView*>(view);
-        if (!game) {
-            Zandor::Logger::Error(std::string("The view at ") + kGameViewPath + " is no game view",
-                                  Zandor::Logger::TAG);
-            return;
-        }
-        Pushed() = engine::Ref<GameView>(game);
-        game->Begin();
-        game->SetReady();
-    });
+    PushGameView(*ui, [pushed](GameView*) { *pushed = true; });
     while (!*pushed)
         co_await engine::NextFrame{};
+}
+
+void GameStart::UseLevels(const std::vector<std::string>& levels) {
+    GameApplication* app = GameApplication::Instance();
+    for (const std::string& level : levels)
+        if (!app->HasScene(level)) app->scenesInBuild.push_back(level);
+    app->GenerateLevelList(levels);
+}
+
+void GameStart::PushGameView(UIManager& ui, std::function<void(GameView*)> begun) {
+    ui.PushView(kGameViewPath, UILayer::FOREGROUND, [begun](UIView* view) {
+        auto* game = dynamic_cast<GameView*>(view);
+        if (game) {
+            Pushed() = engine::Ref<GameView>(game);
+            game->Begin();
+            game->SetReady();
+        } else {
+            Zandor::Logger::Error(std::string("The view at ") + kGameViewPath + " is no game view",
+                                  Zandor::Logger::TAG);
+        }
+        if (begun) begun(game);
+    });
 }
 
 }  // namespace BoltfallGame

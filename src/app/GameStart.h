@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class World;
 namespace BoltfallGame {
 
 class GameView;
+class UIManager;
 
 // Starts the game straight into the game view on the first not-completed level of the packaged
 // configuration: the view manager and the game application are made, the progress file is read,
@@ -36,6 +38,14 @@ class GameStart : public engine::Component {
                                  std::vector<std::string> standInLevels = {});
     // The game view once pushed (nullptr before).
     static GameView* PushedView();
+
+    // The pieces of the start, for tools and tests that play chosen levels:
+    // plays `levels` (scene names of the build, or scene paths, which are then counted as level
+    // scenes of the build) from the first not completed;
+    static void UseLevels(const std::vector<std::string>& levels);
+    // pushes the game view, begins its first level and makes it ready; `begun` receives the view
+    // (nullptr when the template holds none).
+    static void PushGameView(UIManager& ui, std::function<void(GameView*)> begun = nullptr);
 
   protected:
     void OnStart() override;

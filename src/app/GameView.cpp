@@ -19,9 +19,9 @@
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
 #include "src/app/GameApplication.h"
+#include "src/app/Localization.h"
 #include "src/app/ResultView.h"
 #include "src/app/UIManager.h"
-#include "src/app/ViewTexts.h"
 #include "src/core/Logger.h"
 #include "src/core/OfflineData.h"
 #include "src/core/SoundSystem.h"
@@ -82,7 +82,8 @@ void GameView::OnLoaded() {
     UIView::OnLoaded();
     world().clock().targetFrameRate = 60;
     if (resultIcon) {
-        resultIconListener_ = resultIcon->AddFinishListener([this] { OnFinishPlayingResultIcon(); });
+        resultIconListener_ = resultIcon->OnFinishPlaying.AddListener(
+            [this](const engine::CallArg&) { OnFinishPlayingResultIcon(); });
         resultIcon->SetActive(false);
     }
     levelName.clear();
@@ -103,7 +104,7 @@ void GameView::OnLoaded() {
 void GameView::OnUnloaded() {
     UIView::OnUnloaded();
     if (AdMediation* ads = AdMediation::Instance()) ads->UnRegisterRewardedLoadedCallback(kRewardedId);
-    if (resultIcon) resultIcon->RemoveFinishListener(resultIconListener_);
+    if (resultIcon) resultIcon->OnFinishPlaying.RemoveListener(resultIconListener_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +415,7 @@ void GameView::TriggerDialog() {
     const std::string name = Upper(GameApplication::Instance()->GetLevelName());
     Logger::Important("Start Level " + name, Logger::TAG);
     const std::string id = name.substr(0, name.find('_'));
-    if (dialogContent) TriggerDialog(ViewTexts::Get(id));
+    if (dialogContent) TriggerDialog(Localization::GetTextWithID(id));
 }
 
 void GameView::TriggerDialog(const std::string& text) {
@@ -439,8 +440,8 @@ void GameView::HideDialog() {
 
 void GameView::UpdateLevelInfo() {
     const std::string number = std::to_string(GameApplication::Instance()->GetLevelNumber());
-    std::string text = ViewTexts::Format(ViewTexts::Get("UI_LEVEL"), number);
-    if (text == "UI_LEVEL") text = ViewTexts::Format("LEVEL {0}", number);
+    std::string text = Localization::Format(Localization::GetTextWithID("UI_LEVEL"), {number});
+    if (text == "UI_LEVEL") text = Localization::Format("LEVEL {0}", {number});
     if (levelTitle) levelTitle->SetText(text);
 }
 

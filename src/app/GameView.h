@@ -171,7 +171,7 @@ class GameView : public UIView {
     bool isShowSkip = false;
     bool isHUDVisible = true;
     bool isCointAnimation = false;
-    int resultIconListener_ = 0;
+    engine::CallbackList::ListenerId resultIconListener_ = 0;
     bool restartPending_ = false;  // restart pressed, its interstitial not closed yet
     int pendingCoins_ = 0;         // picked up, not credited yet
 };

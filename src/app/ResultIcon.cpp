@@ -21,19 +21,7 @@ void ResultIcon::PlayAnimation(bool isWin) {
 }
 
 void ResultIcon::FinishPlayAnimation() {
-    // A copy: a listener may unsubscribe (or subscribe) while it is told.
-    const std::vector<Entry> listeners = OnFinishPlaying;
-    for (const Entry& e : listeners)
-        if (e.call) e.call();
-}
-
-int ResultIcon::AddFinishListener(Listener listener) {
-    OnFinishPlaying.push_back(Entry{nextId_, std::move(listener)});
-    return nextId_++;
-}
-
-void ResultIcon::RemoveFinishListener(int id) {
-    std::erase_if(OnFinishPlaying, [id](const Entry& e) { return e.id == id; });
+    OnFinishPlaying.Invoke();
 }
 
 }  // namespace BoltfallGame

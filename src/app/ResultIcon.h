@@ -1,9 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/anim/Animator.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -14,27 +12,17 @@ namespace BoltfallGame {
 // every subscriber (the game view waits for it before it moves on).
 class ResultIcon : public engine::Component {
   public:
-    using Listener = std::function<void()>;
-
     void SetActive(bool value);
     void PlayAnimation(bool isWin);
     void FinishPlayAnimation();
 
-    // Returns an id for RemoveFinishListener.
-    int AddFinishListener(Listener listener);
-    void RemoveFinishListener(int id);
+    engine::CallbackList OnFinishPlaying;
 
   protected:
     void OnCreate() override;
 
   private:
     engine::Ref<engine::Animator> animator;
-    struct Entry {
-        int id;
-        Listener call;
-    };
-    std::vector<Entry> OnFinishPlaying;
-    int nextId_ = 1;
 };
 
 }  // namespace BoltfallGame

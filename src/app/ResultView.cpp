@@ -1,6 +1,5 @@
 #include "src/app/ResultView.h"
 
-#include <cmath>
 #include <exception>
 
 #include "engine/core/Clock.h"
@@ -10,10 +9,12 @@
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
 #include "src/app/GameApplication.h"
+#include "src/app/Localization.h"
 #include "src/app/UIManager.h"
-#include "src/app/ViewTexts.h"
+#include "src/core/EventListener.h"
 #include "src/core/Logger.h"
 #include "src/core/SoundSystem.h"
+#include "src/meta/MoneyAnimation.h"
 #include "src/services/CrossPromo.h"
 #include "src/services/CrossPromoButton.h"
 #include "src/services/TrackingManager.h"
@@ -32,8 +33,6 @@ using Zandor::Logger;
 
 namespace {
 constexpr const char* kRewardedId = "ResultView";
-constexpr float kScatter = 300;      // layout units the coins spread out before they fly
-constexpr float kFlightTime = 1.0f;  // seconds of one coin's whole flight
 
 void Track(const char* name) {
     Zandor::TrackingManager::Instance()->SendEvent(name);
@@ -90,7 +89,12 @@ void ResultView::OnActivated() {
         if (Zandor::CrossPromo* promo = Zandor::CrossPromo::Instance())
             promo->UpdateButton(*crossPromoButton, ui && ui->IsLayerEmpty(UILayer::OVERLAY));
     PickPhrase();
-    languageListener_ = ViewTexts::AddLanguageListener([this] { UpdateLanguageText(); });
+    if (auto* events = Zandor::EventListener::Instance()) {
+        engine::Ref<ResultView> self(this);
+        languageListener_ = events->AddLanguageChangedEvents([self] {
+            if (self) self->UpdateLanguageText();
+        });
+    }
     if (AdMediation* ads = AdMediation::Instance()) {
         engine::Ref<ResultView> self(this);
         rewardedCallbackId_ = kRewardedId;
@@ -104,8 +108,7 @@ void ResultView::OnActivated() {
 
 void ResultView::OnDeactivated() {
     UIView::OnDeactivated();
-    ViewTexts::RemoveLanguageListener(languageListener_);
-    languageListener_ = 0;
+    StopLanguageNotice();
     if (!rewardedCallbackId_.empty())
         if (AdMediation* ads = AdMediation::Instance())
             ads->UnRegisterRewardedLoadedCallback(rewardedCallbackId_);
@@ -114,10 +117,17 @@ void ResultView::OnDeactivated() {
 
 void ResultView::OnDestroy() {
     // Destroyed without being popped (the whole interface going away): let nothing call back.
-    ViewTexts::RemoveLanguageListener(languageListener_);
+    StopLanguageNotice();
     if (!rewardedCallbackId_.empty())
         if (AdMediation* ads = AdMediation::Instance())
             ads->UnRegisterRewardedLoadedCallback(rewardedCallbackId_);
+}
+
+void ResultView::StopLanguageNotice() {
+    if (languageListener_ != 0)
+        if (auto* events = Zandor::EventListener::Instance())
+            events->RemoveLanguageChangedEvents(languageListener_);
+    languageListener_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,18 +137,18 @@ void ResultView::OnDestroy() {
 void ResultView::PickPhrase() {
     phraseNumber_ = world().random().RangeInclusive(1, MAX_PHRASE);
     if (congrateContent)
-        congrateContent->SetText(
-            ViewTexts::Get(ViewTexts::Format("ENDING_PHRASE_{0}", std::to_string(phraseNumber_))));
+        congrateContent->SetText(Localization::GetTextWithID(
+            Localization::Format("ENDING_PHRASE_{0}", {std::to_string(phraseNumber_)})));
 }
 
 void ResultView::UpdateLanguageText() {
     PickPhrase();
-    if (!endContentID.empty() && endContent) endContent->SetText(ViewTexts::Get(endContentID));
+    if (!endContentID.empty() && endContent) endContent->SetText(Localization::GetTextWithID(endContentID));
 }
 
 void ResultView::ShowEndText(const std::string& contentID) {
     endContentID = contentID;
-    if (endContent) endContent->SetText(ViewTexts::Get(contentID));
+    if (endContent) endContent->SetText(Localization::GetTextWithID(contentID));
 }
 
 void ResultView::SetEndLevel(bool value) {
@@ -168,6 +178,14 @@ void ResultView::OnRewardedVideoReady() {
 void ResultView::EnableNextButton() {
     if (nextButton) nextButton->SetEnabled(true);
     RefreshVideoButton();
+}
+
+int ResultView::CoinsInFlight() const {
+    int n = 0;
+    if (tfContainMoney)
+        for (MoneyAnimation* fly : tfContainMoney->gameObject().GetComponentsInChildren<MoneyAnimation>())
+            if (fly->isFlying) ++n;
+    return n;
 }
 
 bool ResultView::IsNextButtonEnabled() const {
@@ -268,11 +286,8 @@ engine::Routine ResultView::MoneyNextLevelRoutine() {
         for (int i = 0; i < count; ++i) {
             engine::GameObject* coin =
                 world().Instantiate(*templateMoneyFly, &tfContainMoney->gameObject().transform());
-            auto* rect = coin ? coin->GetComponent<engine::RectTransform>() : nullptr;
-            if (!rect) continue;
-            ++coinsInFlight_;
-            StartRoutine(FlyCoin(engine::Ref<engine::RectTransform>(rect), start, target,
-                                 0.02f * static_cast<float>(i)));
+            if (auto* fly = coin ? coin->GetComponent<MoneyAnimation>() : nullptr)
+                fly->FlyToPos(start, target);
         }
     }
     co_await engine::WaitSeconds(multipleMoney == 1 ? 0.5f : 1.0f);
@@ -290,29 +305,6 @@ engine::Routine ResultView::MoneyNextLevelRoutine() {
         co_await engine::NextFrame{};
     OnMoveToNextLevel();
     inNextLevelAnimation = false;
-}
-
-engine::Routine ResultView::FlyCoin(engine::Ref<engine::RectTransform> coin, engine::Vec2 from,
-                                    engine::Vec2 to, float delay) {
-    // Out to a random point around the start, then into the counter, easing in.
-    const float angle = world().random().Range(0.f, 6.2831853f);
-    const float reach = world().random().Range(0.3f, 1.f) * kScatter;
-    const engine::Vec2 spread = from + engine::Vec2(std::cos(angle), std::sin(angle)) * reach;
-    coin->anchoredPosition = from;
-    if (delay > 0) co_await engine::WaitSeconds(delay);
-    const float outTime = kFlightTime * 0.35f, inTime = kFlightTime - outTime;
-    for (float t = 0; coin && t < kFlightTime; t += engine::Time::deltaTime()) {
-        if (t < outTime) {
-            const float f = t / outTime;
-            coin->anchoredPosition = from + (spread - from) * (1 - (1 - f) * (1 - f));
-        } else {
-            const float f = (t - outTime) / inTime;
-            coin->anchoredPosition = spread + (to - spread) * (f * f);
-        }
-        co_await engine::NextFrame{};
-    }
-    --coinsInFlight_;
-    if (coin) world().Destroy(&coin->gameObject());
 }
 
 void ResultView::OnMoveToNextLevel() {

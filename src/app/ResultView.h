@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -99,7 +100,7 @@ class ResultView : public UIView {
     int GetWinMoney() const { return winMoney; }
     bool IsNextButtonEnabled() const;
     bool IsInNextLevelAnimation() const { return inNextLevelAnimation; }
-    int CoinsInFlight() const { return coinsInFlight_; }
+    int CoinsInFlight() const;
 
     void OnLoaded() override;
     bool ClosesOnEscape() const override { return false; }
@@ -117,10 +118,9 @@ class ResultView : public UIView {
     void RefreshVideoButton();
     void PickPhrase();
     void UpdateLanguageText();
+    void StopLanguageNotice();
     void AnimationMoneyNextLevel();
     engine::Routine MoneyNextLevelRoutine();
-    engine::Routine FlyCoin(engine::Ref<engine::RectTransform> coin, engine::Vec2 from, engine::Vec2 to,
-                            float delay);
     void OnMoveToNextLevel();
     GiftProgressDisplay* GiftDisplay() const;
     static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
@@ -133,9 +133,8 @@ class ResultView : public UIView {
     bool isEndLevel = false;
     std::string endContentID;
     int phraseNumber_ = 1;
-    int coinsInFlight_ = 0;
     std::string rewardedCallbackId_;
-    int languageListener_ = 0;
+    std::uint64_t languageListener_ = 0;
 };
 
 }  // namespace BoltfallGame

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/console/DebugConsole.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -16,8 +17,10 @@
 #include "sdk/ads/HouseAdNetwork.h"
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
+#include "src/app/ConsoleView.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameStart.h"
 #include "src/app/GameView.h"
 #include "src/app/QuitView.h"
 #include "src/app/RateView.h"
@@ -60,13 +63,8 @@ class GameLoop : public ::testing::Test {
 
     // Plays `levels` (scene paths standing in for the build's level scenes) from the first.
     void Start(const std::vector<std::string>& levels) {
-        app->scenesInBuild = levels;
-        app->GenerateLevelList(levels);
-        ui->PushView("UI/Views/GameView", UILayer::FOREGROUND, [this](UIView* v) {
-            view = dynamic_cast<GameView*>(v);
-            view->Begin();
-            view->SetReady();
-        });
+        GameStart::UseLevels(levels);
+        GameStart::PushGameView(*ui, [this](GameView* v) { view = v; });
         ASSERT_TRUE(Until([&] { return view && view->GetState() == State::RUN; }));
     }
 
@@ -223,6 +221,30 @@ TEST_F(GameLoop, SplashFadesInWithItsShowAndOutWithItsHide) {
     EXPECT_GE(world.clock().time - hideStart, 1.0);
 }
 
+TEST_F(GameLoop, ControllerDestroyedMidRunCountsAsALossAndTheLevelComesBack) {
+    Start({kWin, kWin2});
+    BaseGame::BaseGame* first = app->GetCurrentGame();
+    world.DestroyImmediate(&first->gameObject());
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::SHOW_ICON; }));
+    EXPECT_EQ(view->GetGameResult(), GameView::GameResult::LOSE);
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::RUN && app->GetCurrentGame(); }));
+    EXPECT_EQ(view->GetLevelName(), kWin);
+    EXPECT_EQ(LoadedLevelScenes(kWin), 1);
+}
+
+TEST_F(GameLoop, SceneWithoutAControllerIsShownWithoutPlay) {
+    const std::string still = "Scenes/Tests/RenderShowcase";
+    app->scenesInBuild = {still};
+    app->GenerateLevelList(std::vector<std::string>{still});
+    GameStart::PushGameView(*ui, [this](GameView* v) { view = v; });
+    ASSERT_TRUE(Until([&] { return view && view->GetLevelName() == still; }));
+    for (int i = 0; i < 30; ++i)
+        world.Step();
+    EXPECT_EQ(view->GetState(), State::PREPARE);
+    EXPECT_EQ(app->GetCurrentGame(), nullptr);
+    EXPECT_EQ(LoadedLevelScenes(still), 1);
+}
+
 TEST_F(GameLoop, LastConfiguredLevelComesBackTomorrowWithoutANextButton) {
     Start({kWin});
     ASSERT_TRUE(Until([&] { return Result() && ui->IsReady(); }));
@@ -279,6 +301,31 @@ TEST_F(GameLoop, KeysRestartCloseThePopUpAndAskBeforeQuitting) {
     ASSERT_NE(quit, nullptr);
     Tap(*quit->gameObject().Find("Panel/QuitButton"));
     EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(GameLoop, DebugConsoleOpensWithF12InDebugModeOnlyAndShowsColouredLines) {
+    Start({kWin, kWin2});
+    Press(engine::Key::F12);
+    ASSERT_TRUE(Until([&] { return ui->IsReady(); }));
+    EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY)) << "no console outside debug mode";
+
+    app->EnableDebugMode();
+    EXPECT_TRUE(view->debugButton->activeSelf()) << "debug mode shows the game view's debug button";
+    Press(engine::Key::Backquote);
+    ASSERT_TRUE(Until([&] { return ui->IsReady() && !ui->IsLayerEmpty(UILayer::OVERLAY); }));
+    auto* console = dynamic_cast<ConsoleView*>(ui->Stack(UILayer::OVERLAY).back().Get());
+    ASSERT_NE(console, nullptr);
+    console->commandInput->SetText("whoami");
+    console->EnterCommand();
+    const auto& lines = console->Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()->text, kWin);
+    EXPECT_EQ(lines.back()->color, engine::DebugConsole::TintOf(engine::DebugConsole::EntryType::Output));
+    EXPECT_EQ(lines[lines.size() - 2]->text, "> whoami");
+    EXPECT_EQ(console->commandInput->text, "") << "the line is cleared for the next command";
+    console->commandInput->SetText("nosuch");
+    console->EnterCommand();
+    EXPECT_EQ(lines.back()->color, engine::DebugConsole::TintOf(engine::DebugConsole::EntryType::Error));
 }
 
 TEST_F(GameLoop, EscapeLeavesTheResultViewToItsOwnFlow) {

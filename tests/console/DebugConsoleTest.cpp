@@ -78,7 +78,7 @@ TEST_F(Console, HelpListsEveryCommandAndBadRegistrationsAreRefused) {
 
 TEST_F(Console, LogKeepsTheNewestEntriesAndTellsListeners) {
     int changes = 0;
-    const int id = console->AddChangeListener([&] { ++changes; });
+    const auto id = console->onChanged.AddListener([&](const engine::CallArg&) { ++changes; });
     engine::Log::Warning("a warning from the engine");
     EXPECT_EQ(LastType(), Type::Warning);
     EXPECT_EQ(changes, 1);
@@ -86,7 +86,7 @@ TEST_F(Console, LogKeepsTheNewestEntriesAndTellsListeners) {
         console->Print("line " + std::to_string(i));
     EXPECT_EQ(console->Entries().size(), DebugConsole::MAX_ENTRIES);
     EXPECT_EQ(console->Entries().back().message, "line " + std::to_string(DebugConsole::MAX_ENTRIES + 9));
-    console->RemoveChangeListener(id);
+    console->onChanged.RemoveListener(id);
     console->Print("unheard");
     EXPECT_EQ(changes, static_cast<int>(DebugConsole::MAX_ENTRIES) + 11);
     // Every type has its own colour.

@@ -1,11 +1,13 @@
 // boltfall-gameview-shot --level SCENE [--level SCENE ...] --moment level|win|lose|result
-//                        --out FILE.png [--assets DIR] [--size WxH] [--data-dir DIR]
+//                        --out FILE.png [--language CODE] [--assets DIR] [--size WxH] [--data-dir DIR]
 // Plays the levels (scene names of the build or scene paths) from the first in the game view,
 // headless at a fixed 1/60 s a frame, and writes the picture at the moment asked for:
 //   level   a second into the first level's run
-//   win     the win badge at its full size (the first level must end in a win)
-//   lose    the lose badge at its full size (the first level must end in a loss)
+//   win     the win badge at its full size
+//   lose    the lose badge at its full size
+// (a level not decided a second into its run is decided for the picture: won, or for "lose" lost)
 //   result  the result view once it has settled
+// in the language CODE ("EN", "AR", "JA", ...; default EN).
 // Exits 0 when written, 1 when the moment never came (or the picture could not be written),
 // 2 on bad options.
 #include <cstdio>
@@ -24,9 +26,13 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UiSystem.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameStart.h"
 #include "src/app/GameView.h"
+#include "src/app/Localization.h"
 #include "src/app/ResultView.h"
 #include "src/app/UIManager.h"
+#include "src/core/EventListener.h"
+#include "src/game/framework/BaseGame/BaseGame.h"
 
 namespace {
 
@@ -35,7 +41,7 @@ using namespace BoltfallGame;
 int Usage(const char* argv0) {
     std::fprintf(stderr,
                  "Usage: %s --level SCENE [--level SCENE ...] --moment level|win|lose|result --out FILE.png\n"
-                 "          [--assets DIR] [--size WxH] [--data-dir DIR]\n",
+                 "          [--language CODE] [--assets DIR] [--size WxH] [--data-dir DIR]\n",
                  argv0);
     return 2;
 }
@@ -44,7 +50,7 @@ int Usage(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> levels;
-    std::string moment, out, assets = BOLTFALL_DEFAULT_ASSETS, dataDir;
+    std::string moment, out, assets = BOLTFALL_DEFAULT_ASSETS, dataDir, language = "EN";
     int width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -60,9 +66,11 @@ int main(int argc, char** argv) {
             assets = v;
         else if (a == "--data-dir")
             dataDir = v;
+        else if (a == "--language")
+            language = v;
         else if (a == "--size") {
-            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 || width > 4096 ||
-                height > 4096)
+            if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 4096 || height > 4096)
                 return Usage(argv[0]);
         } else
             return Usage(argv[0]);
@@ -72,9 +80,9 @@ int main(int argc, char** argv) {
         return Usage(argv[0]);
 
     // A fresh data folder: the pictures never depend on this machine's progress or coins.
-    const std::filesystem::path data =
-        dataDir.empty() ? std::filesystem::temp_directory_path() / ("boltfall-shot-" + std::to_string(::getpid()))
-                        : std::filesystem::path(dataDir);
+    const std::filesystem::path data = dataDir.empty() ? std::filesystem::temp_directory_path() /
+                                                             ("boltfall-shot-" + std::to_string(::getpid()))
+                                                       : std::filesystem::path(dataDir);
     std::filesystem::create_directories(data);
     engine::Paths::SetPersistentDataPath(data.string());
 
@@ -89,17 +97,18 @@ int main(int argc, char** argv) {
             engine::Vec2(static_cast<float>(width), static_cast<float>(height));
         world.GetOrAddSystem<engine::UiSystem>();
         UIManager* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
-        GameApplication* app = GameApplication::Instance();
-        for (const std::string& level : levels)
-            if (!app->HasScene(level)) app->scenesInBuild.push_back(level);
-        app->GenerateLevelList(levels);
+        world.CreateObject("EventListener")->AddComponent<Zandor::EventListener>();
+        world.Instantiate("Templates/App/MetaController");
+        engine::GameObject* texts = world.Instantiate("Templates/App/Localization");
+        bool textsLoaded = false;
+        if (auto* localization = texts ? texts->GetComponent<Localization>() : nullptr)
+            localization->LoadLanguage(language, true, [&] { textsLoaded = true; });
+        for (int f = 0; f < 600 && !textsLoaded; ++f)
+            world.Step();
+        if (!textsLoaded) engine::Log::Error("gameview-shot: the language " + language + " did not load");
+        GameStart::UseLevels(levels);
         GameView* view = nullptr;
-        ui->PushView("UI/Views/GameView", UILayer::FOREGROUND, [&](UIView* v) {
-            view = dynamic_cast<GameView*>(v);
-            if (!view) return;
-            view->Begin();
-            view->SetReady();
-        });
+        GameStart::PushGameView(*ui, [&](GameView* v) { view = v; });
 
         auto step = [&](const std::function<bool()>& done, double seconds) {
             for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
@@ -109,21 +118,34 @@ int main(int argc, char** argv) {
             return done();
         };
         auto badgeAtFullSize = [&](GameView::GameResult wanted) {
-            return view && view->GetState() == GameView::State::SHOW_ICON && view->GetGameResult() == wanted &&
-                   view->resultIcon && view->resultIcon->transform().localScale().x >= 0.999f &&
+            return view && view->GetState() == GameView::State::SHOW_ICON &&
+                   view->GetGameResult() == wanted && view->resultIcon &&
+                   view->resultIcon->transform().localScale().x >= 0.999f &&
                    view->resultIcon->transform().localScale().x <= 1.001f;
         };
         bool reached = false;
         if (moment == "level") {
             reached = step([&] { return view && view->GetState() == GameView::State::RUN; }, 20);
             if (reached) step([] { return false; }, 1.0);
-        } else if (moment == "win" || moment == "lose") {
+        } else {
+            // The pictures do not wait for a solution: a second into the run the outcome is set.
+            reached = step([&] { return view && view->GetState() == GameView::State::RUN; }, 20);
+            if (reached) step([] { return false; }, 1.0);
+            if (auto* game = GameApplication::Instance()->GetCurrentGame(); game && !game->HasEnd()) {
+                if (moment == "lose")
+                    game->SetLose();
+                else
+                    game->SetWin();
+            }
+        }
+        if (reached && (moment == "win" || moment == "lose")) {
             const auto wanted = moment == "win" ? GameView::GameResult::WIN : GameView::GameResult::LOSE;
             // The badge holds its size for a moment after it popped in: a little past that point.
             reached = step([&] { return badgeAtFullSize(wanted); }, 60);
             if (reached) step([] { return false; }, 0.3);
-        } else {
-            reached = step([&] { return ui->GetActiveView<ResultView>(UILayer::FOREGROUND) && ui->IsReady(); }, 60);
+        } else if (reached && moment == "result") {
+            reached =
+                step([&] { return ui->GetActiveView<ResultView>(UILayer::FOREGROUND) && ui->IsReady(); }, 60);
             if (reached) step([] { return false; }, 0.6);
         }
         if (!reached) {
