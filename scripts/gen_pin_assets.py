@@ -319,6 +319,11 @@ def mirror():
                 obj("Glint", (-0.2, 0.03), [shape("Capsule", (0.4, 0.05), "#ffffffd0", 24)])], rotation=45),
             obj("Knob", (0, 0, -0.1), [{"type": "PinShape", "id": "shape", "_shop": "Shop/ShopInfo",
                                         "container": "knob"}], scale=0.5, id="knob"),
+            # What laser beams bounce off: a body on the plate whose right axis is the plate's
+            # normal (beams are mirrored about that axis).
+            obj("Face", (0, 0), [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                                 {"type": "BoxCollider2D", "isTrigger": True, "size": [0.06, 1.1]}],
+                layer="Obstacle", rotation=135),
         ], id="display"),
     ])
 

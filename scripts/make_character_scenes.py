@@ -47,3 +47,57 @@ sc=base([hero(-1.2,speed=0),girl(1.2)])
 sc["objects"][0]["components"][0]["orthographicSize"]=3.2
 sc["objects"][0]["position"]=[0,-1.2,-10]
 save("Showcase", sc)
+
+# ---- opponents, projectiles and transformed figures ------------------------------------------------
+# Every level below gives its controller the pools the opponents ask for. Figures start a little
+# above the floor where the level depends on their landing: the landing makes everyone look.
+POOLS={"explosionFXTemplate":"Templates/Effects/ExplosionFX","duckTemplate":"Templates/Characters/Duck",
+       "fatGuyTemplate":"Templates/Characters/FatGuy","poisonTemplate":"Templates/Projectiles/PoisonBottle",
+       "sandwichTemplate":"Templates/Projectiles/SandWich","footballTemplate":"Templates/Projectiles/Football",
+       "boogerTemplate":"Templates/Projectiles/Booger"}
+def opp_level(chars, extra=(), tutorial=False, **kw):
+    sc=base(chars, extra, **kw)
+    level=next(o for o in sc["objects"] if o["name"]=="Level")
+    level["components"][0].update(POOLS)
+    if tutorial:
+        level["components"][0]["tutorial"]="hand"
+        sc["objects"].append({"name":"Tutorial","id":"hand","template":"Templates/Level/TutorialHand","position":[1.0,1.0]})
+    return sc
+def opp(kind,x,y=-1.985,name=None,**kw):
+    o={"name":name or kind,"template":"Templates/Characters/"+kind,"position":[x,y]}
+    if kw: o["components"]=[{"type":kind,**kw}]
+    return o
+LANDS=-1.7
+save("BoogerOnHero", opp_level([opp("BullyGuy",-2.5),hero(2.0,LANDS,speed=0)]))
+save("FootballOnHero", opp_level([opp("FootballPlayer",-2.5),hero(2.0,LANDS,speed=0)]))
+# A girl hangs across the line of the throw but above the line of sight.
+save("ThrowPastTiedGirl", opp_level([opp("BullyGuy",-2.8),girl(-0.5,-0.785,tieState="HANGING_TIED"),hero(2.5,LANDS,speed=0)],
+     [block("Rope",[-0.5,1.4],[0.06,2.8],"#b58a5a")]))
+save("SoliderPunchesHero", opp_level([opp("Solider",-2.5),hero(2.0,LANDS,speed=0)],tutorial=True))
+save("TopHatCourtsGirl", opp_level([opp("TopHatGuy",-2.5),girl(2.0,LANDS)]))
+save("SandwichOnHero", opp_level([opp("TopHatGuy",-2.5),hero(2.0,LANDS,speed=0)]))
+save("PoisonOnGirl", opp_level([opp("MadScientist",-2.5),girl(2.0,LANDS)]))
+save("BullyGrabsGirl", opp_level([opp("BullyGuy",-2.5),girl(2.0,LANDS)]))
+save("PrisonerGrabsGirl", opp_level([opp("Prisoner",-2.5),girl(2.0,LANDS)]))
+save("OpponentInLava", opp_level([opp("BullyGuy",0.0),hero(-2.8,speed=0)],[lava(0.0,1.0)]))
+save("Spawner", opp_level([{"name":"Spawner","position":[0.0,-1.985],"components":[
+     {"type":"BadBoySpawner","badBoyTemplate":["Templates/Characters/Prisoner"],"speed":1.5}]},hero(-2.8,speed=0)]))
+# The opponents, the two figures and the projectiles side by side, for the documentation.
+def row(y):
+    return block(f"Floor {y}",[0,y-1.0],[6.6,0.3])
+figs=[opp("BullyGuy",-2.0,2.6),opp("FootballPlayer",0.0,2.6),opp("TopHatGuy",2.0,2.6),
+      opp("MadScientist",-2.0,-0.9),opp("Solider",0.0,-0.9),opp("Prisoner",2.0,-0.9),
+      {"name":"Duck","template":"Templates/Characters/Duck","position":[-2.0,-4.4]},
+      {"name":"FatGuy","template":"Templates/Characters/FatGuy","position":[-0.2,-4.4]}]
+props=[{"name":n,"template":"Templates/Projectiles/"+n,"position":p,"scale":[1.8,1.8]} for n,p in
+       (("Booger",[1.3,-4.1]),("Football",[2.3,-4.1]),("PoisonBottle",[1.3,-4.9]),("SandWich",[2.3,-4.9]))]
+sc=opp_level(figs,props,floors=[row(2.6),row(-0.9),row(-4.4)])
+sc["objects"][0]["components"][0]["orthographicSize"]=6.2
+sc["objects"][0]["position"]=[0,-0.9,-10]
+save("OpponentsShowcase", sc)
+# Opponents without an animation controller are never locked in their attack.
+save("UnanimatedBully", opp_level([opp("BullyGuy",-2.5,animator=None),hero(2.0,LANDS,speed=0)]))
+save("UnanimatedSolider", opp_level([opp("Solider",-2.5,animator=None),hero(2.0,LANDS,speed=0)]))
+# Grabbers without arms to hold the girl: the catch fails.
+save("BullyWithoutArms", opp_level([opp("BullyGuy",-2.5,dummyParents=None),girl(2.0,LANDS)]))
+save("PrisonerWithoutArms", opp_level([opp("Prisoner",-2.5,dummyParents=None),girl(2.0,LANDS)]))

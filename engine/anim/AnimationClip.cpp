@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AnimatedFloats.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,9 @@ void ComponentRange(AnimatedProperty p, int& lo, int& hi) {
             lo = 3, hi = 4;
             break;
         case AnimatedProperty::Alpha:
+        case AnimatedProperty::GroupAlpha:
+        case AnimatedProperty::Active:
+        case AnimatedProperty::Float:
             lo = 1, hi = 1;
             break;
     }
@@ -67,7 +71,7 @@ Vec4 ReadKeyValue(const nlohmann::json& j, const AnimationCurve& curve, int& cou
 
 void ReadValue(const nlohmann::json& j, AnimationCurve& out, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected a curve object");
-    CheckUnknownFields(j, ctx, {"path", "property", "interpolation", "keys"}, {});
+    CheckUnknownFields(j, ctx, {"path", "property", "interpolation", "keys", "name"}, {});
     out = AnimationCurve{};
     auto field = [&](const char* name, auto& member) {
         if (auto it = j.find(name); it != j.end()) {
@@ -80,6 +84,11 @@ void ReadValue(const nlohmann::json& j, AnimationCurve& out, ReadContext& ctx) {
     if (!j.contains("property")) ctx.Fail("a curve needs a \"property\"");
     field("property", out.property);
     field("interpolation", out.interpolation);
+    field("name", out.name);
+    if (out.property == AnimatedProperty::Float && out.name.empty())
+        ctx.Fail("a \"float\" curve names its material float in \"name\"");
+    // An active flag has no in-between: it switches at each key.
+    if (out.property == AnimatedProperty::Active) out.interpolation = Interpolation::Step;
     auto keys = j.find("keys");
     if (keys == j.end() || !keys->is_array() || keys->empty()) ctx.Fail("a curve needs at least one key");
     ctx.fields.emplace_back("keys");
@@ -174,6 +183,22 @@ void AnimationClip::ApplyCurve(const AnimationCurve& curve, float t, Transform& 
                 }
             }
             break;
+        case AnimatedProperty::GroupAlpha:
+        case AnimatedProperty::Float: {
+            const std::string_view name = curve.property == AnimatedProperty::GroupAlpha
+                                              ? std::string_view("groupAlpha")
+                                              : std::string_view(curve.name);
+            for (const auto& c : node.gameObject().components())
+                if (c->IsAlive())
+                    if (auto* target = dynamic_cast<AnimatedFloats*>(c.get()))
+                        target->SetAnimatedFloat(name, v.x);
+            break;
+        }
+        case AnimatedProperty::Active: {
+            const bool on = v.x >= 0.5f;
+            if (node.gameObject().activeSelf() != on) node.gameObject().SetActive(on);
+            break;
+        }
     }
 }
 

@@ -14,10 +14,12 @@ namespace engine {
 struct ReadContext;
 class Transform;
 
-enum class AnimatedProperty { Position, Rotation, Scale, Color, Alpha };
+enum class AnimatedProperty { Position, Rotation, Scale, Color, Alpha, GroupAlpha, Active, Float };
 ENGINE_ENUM_NAMES(AnimatedProperty, {"position", AnimatedProperty::Position},
                   {"rotation", AnimatedProperty::Rotation}, {"scale", AnimatedProperty::Scale},
-                  {"color", AnimatedProperty::Color}, {"alpha", AnimatedProperty::Alpha})
+                  {"color", AnimatedProperty::Color}, {"alpha", AnimatedProperty::Alpha},
+                  {"groupAlpha", AnimatedProperty::GroupAlpha}, {"active", AnimatedProperty::Active},
+                  {"float", AnimatedProperty::Float})
 
 enum class Interpolation { Linear, Step };
 ENGINE_ENUM_NAMES(Interpolation, {"linear", Interpolation::Linear}, {"step", Interpolation::Step})
@@ -31,11 +33,15 @@ struct Keyframe {
 // ("" is the object itself, "Body/Arm" a grandchild). Values per property:
 //   position [x, y] (z kept) or [x, y, z]; rotation: the angle about z in degrees;
 //   scale: a number (x and y; z kept), [x, y] or [x, y, z];
-//   color: "#RRGGBB(AA)" or [r, g, b(, a)]; alpha: a number in 0..1.
+//   color: "#RRGGBB(AA)" or [r, g, b(, a)]; alpha: a number in 0..1;
+//   groupAlpha: the alpha of the node's canvas group, 0..1;
+//   active: the node's own active flag, 1 on and 0 off (always stepped, whatever the curve says);
+//   float: the material float `name` of the node's renderers ("_Amount", ...), a number.
 // Every key of a curve has the same number of components.
 struct AnimationCurve {
     std::string path;
     AnimatedProperty property = AnimatedProperty::Position;
+    std::string name;  // the material float of a "float" curve
     Interpolation interpolation = Interpolation::Linear;
     int components = 0;  // numbers per key as written (position 2 keeps the node's z)
     std::vector<Keyframe> keys;

@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,108 +23,6 @@ namespace {
 std::vector<AppPlugin>& Plugins() {
     static std::vector<AppPlugin> plugins;
     return plugins;
-}
-
-const char* const kUsage =
-    "Usage: %s [options]\n"
-    "  --headless           run without a window, a fixed 1/60 s per frame\n"
-    "  --frames N           stop after N frames\n"
-    "  --screenshot FILE    write the last frame to FILE (PNG)\n"
-    "  --seed N             seed of the random generator (default 1)\n"
-    "  --data-dir DIR       folder for saved data (default: the XDG data home)\n"
-    "  --assets DIR         folder of the game's assets\n"
-    "  --scene SCENE        start in this scene instead of the boot scene: a name from the\n"
-    "                       build list or a scene file's path inside the assets folder\n"
-    "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
-    "  --api-url URL        base address of the service server (default: offline)\n"
-    "  --api-token TOKEN    access token for the service server\n"
-    "  --offline            behave as if there were no network connection\n"
-    "  --help               show this help\n";
-
-template <class T>
-bool ParseNumber(const char* s, T& out) {
-    const char* end = s + std::strlen(s);
-    auto [p, ec] = std::from_chars(s, end, out);
-    return ec == std::errc() && p == end;
-}
-
-// Largest window or picture side: 8192 x 8192 pixels already take 256 MB per frame buffer.
-constexpr int kMaxSide = 8192;
-constexpr int kMinSide = 64;
-
-// 0 parsed, 1 help shown, 2 bad options (said on stderr, naming the option and the value).
-int ParseArgs(int argc, char** argv, AppConfig& cfg) {
-    auto bad = [&](const std::string& option, const char* value, const std::string& why) {
-        if (value)
-            std::fprintf(stderr, "%s: bad value '%s' for %s: %s\n", argv[0], value, option.c_str(),
-                         why.c_str());
-        else
-            std::fprintf(stderr, "%s: %s needs a value\n", argv[0], option.c_str());
-        return 2;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const char* v = nullptr;
-        auto value = [&] {
-            if (i + 1 >= argc) return false;
-            v = argv[++i];
-            return true;
-        };
-        auto text = [&](std::string& out) {
-            if (!value()) return bad(a, nullptr, "");
-            if (!*v) return bad(a, v, "must not be empty");
-            out = v;
-            return 0;
-        };
-        if (a == "--help" || a == "-h") {
-            std::printf(kUsage, argv[0]);
-            return 1;
-        } else if (a == "--headless") {
-            cfg.headless = true;
-        } else if (a == "--offline") {
-            cfg.offline = true;
-        } else if (a == "--frames") {
-            if (!value()) return bad(a, nullptr, "");
-            if (!ParseNumber(v, cfg.frames) || cfg.frames < 0)
-                return bad(a, v, "expected a whole number >= 0");
-        } else if (a == "--seed") {
-            if (!value()) return bad(a, nullptr, "");
-            if (!ParseNumber(v, cfg.seed)) return bad(a, v, "expected a whole number >= 0");
-        } else if (a == "--screenshot") {
-            if (int r = text(cfg.screenshot)) return r;
-        } else if (a == "--data-dir") {
-            if (int r = text(cfg.dataDir)) return r;
-        } else if (a == "--assets") {
-            if (int r = text(cfg.assetsDir)) return r;
-        } else if (a == "--scene") {
-            if (int r = text(cfg.scene)) return r;
-        } else if (a == "--api-url") {
-            std::string url;
-            if (int r = text(url)) return r;
-            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-                return bad(a, v, "expected an http:// or https:// address");
-            cfg.apiUrl = url;
-        } else if (a == "--api-token") {
-            if (!value()) return bad(a, nullptr, "");
-            cfg.apiToken = v;
-        } else if (a == "--size") {
-            if (!value()) return bad(a, nullptr, "");
-            const std::string s = v;
-            const auto x = s.find('x');
-            if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), cfg.width) ||
-                !ParseNumber(s.substr(x + 1).c_str(), cfg.height))
-                return bad(a, v, "expected WIDTHxHEIGHT in pixels, such as 540x960");
-            if (cfg.width < kMinSide || cfg.height < kMinSide || cfg.width > kMaxSide ||
-                cfg.height > kMaxSide)
-                return bad(a, v,
-                           "each side must be " + std::to_string(kMinSide) + " to " +
-                               std::to_string(kMaxSide) + " pixels");
-        } else {
-            std::fprintf(stderr, "%s: unknown option '%s'\n", argv[0], a.c_str());
-            return 2;
-        }
-    }
-    return 0;
 }
 
 // --assets, then $BOLTFALL_ASSETS, then beside the program (build tree), then the install tree.
@@ -138,6 +36,24 @@ std::string FindAssets(const AppConfig& cfg, const char* argv0) {
     for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "share" / "boltfall" / "assets"})
         if (fs::exists(candidate / "ProjectSettings.json", ec)) return candidate.string();
     return {};
+}
+
+// The window's icon: Icons/AppIcon.png of the assets folder, when there is one.
+void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
+    const fs::path file = fs::path(assetsDir) / "Icons" / "AppIcon.png";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    Image icon;
+    std::string error;
+    if (!Image::LoadPng(file.string(), icon, &error)) {
+        Log::Warning("The window icon " + file.string() + " cannot be read: " + error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
@@ -185,11 +101,11 @@ void RegisterAppPlugin(AppPlugin plugin) {
 
 int RunApp(int argc, char** argv, const char* title) {
     AppConfig cfg;
-    switch (ParseArgs(argc, argv, cfg)) {
+    switch (ParseAppArgs(argc, argv, cfg)) {
         case 1:
             return 0;
         case 2:
-            std::fprintf(stderr, kUsage, argv[0]);
+            std::fputs(AppUsage(argv[0]).c_str(), stderr);
             return 2;
         default:
             break;
@@ -233,6 +149,7 @@ int RunApp(int argc, char** argv, const char* title) {
             SDL_Quit();
             return 1;
         }
+        SetWindowIcon(window, cfg.assetsDir);
     }
 
     int exitCode = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -28,7 +30,32 @@ struct AppConfig {
     std::string apiToken;
     // Act as if the machine had no network, whatever its routes say.
     bool offline = false;
+    // The options that modules registered (RegisterAppOption), with their values, in the order
+    // the command line gave them; each value already passed its option's check.
+    std::vector<std::pair<std::string, std::string>> moduleOptions;
 };
+
+// An option a module adds to the program's command line. It takes one value, which `check`
+// judges while the command line is read: a refused value stops the program with status 2 and the
+// reason, like a bad value of the program's own options.
+struct AppOption {
+    std::string name;       // "--ad-fill"
+    std::string valueName;  // shown in the usage: "--ad-fill F"
+    std::string help;       // one line
+    std::function<bool(const std::string& value, std::string* why)> check;
+    // Left out of the usage (a family of options the first of which is listed).
+    bool hidden = false;
+};
+
+// From a static initialiser, like RegisterAppPlugin. A name the program or another module already
+// uses is a programming error and throws.
+void RegisterAppOption(AppOption option);
+
+// Reads the command line into cfg: 0 read, 1 help shown (on stdout), 2 bad options (said on
+// stderr, naming the option and the value; the caller prints the usage).
+int ParseAppArgs(int argc, char** argv, AppConfig& cfg);
+// The usage text, the modules' options included.
+std::string AppUsage(const char* program);
 
 // Engine modules plug into the program without the program knowing them: each registers a plugin
 // from a static initialiser (libraries are linked whole).

@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -143,7 +145,17 @@ PointerHit InputSystem::HitTest(World& world, const Vec2& screen) const {
 
 // ---- the frame -----------------------------------------------------------------------------
 
+void InputSystem::PressKey(Key key) {
+    queuedKeys_.push_back(key);
+}
+
+bool InputSystem::WasKeyPressedThisFrame(Key key) const {
+    return std::find(frameKeys_.begin(), frameKeys_.end(), key) != frameKeys_.end();
+}
+
 void InputSystem::BeginFrame(World&) {
+    frameKeys_ = std::move(queuedKeys_);
+    queuedKeys_.clear();
     frame_ = std::move(queued_);
     queued_.clear();
     for (auto& [id, p] : polled_)

@@ -27,6 +27,9 @@ class Component;
 //     end-drag.
 // Only enabled components on active objects receive events; objects destroyed meanwhile simply
 // receive nothing. Pointers are independent of each other.
+// Keys the game reacts to (typing into fields goes through the UI's own text entry).
+enum class Key { Escape, R, F11, F12, Backquote };
+
 class InputSystem : public System {
   public:
     SystemKind systemKind() const override { return SystemKind::Input; }
@@ -49,6 +52,10 @@ class InputSystem : public System {
     int touchCount() const;              // held touches (ids 0 and up)
     // The event record of a held pointer, or nullptr.
     const PointerEventData* Pointer(int pointerId) const;
+
+    // ---- keys (a key going down; auto-repeat is not a press) ----
+    void PressKey(Key key);
+    bool WasKeyPressedThisFrame(Key key) const;
 
     // ---- camera ----
     // The camera pointers see the world through. A camera that is also a component stops being
@@ -83,6 +90,8 @@ class InputSystem : public System {
     void DoMove(World& world, Pointer_& p);
     void DoRelease(World& world, int id);
 
+    std::vector<Key> queuedKeys_;
+    std::vector<Key> frameKeys_;
     std::vector<Sample> queued_;
     std::vector<Sample> frame_;
     std::map<int, Polled> polled_;

@@ -82,6 +82,28 @@ bool SdlPointerFeed::Handle(const SDL_Event& e) {
 }
 
 namespace {
+void FeedKey(InputSystem& input, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+            input.PressKey(Key::Escape);
+            break;
+        case SDLK_r:
+            input.PressKey(Key::R);
+            break;
+        case SDLK_F11:
+            input.PressKey(Key::F11);
+            break;
+        case SDLK_F12:
+            input.PressKey(Key::F12);
+            break;
+        case SDLK_BACKQUOTE:
+            input.PressKey(Key::Backquote);
+            break;
+        default:
+            break;
+    }
+}
+
 // One feed per program run; the plugin owns it between setup and shutdown.
 std::unique_ptr<SdlPointerFeed>& Feed() {
     static std::unique_ptr<SdlPointerFeed> feed;
@@ -108,6 +130,10 @@ struct Registration {
                 const Vec2 size(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
                 Feed()->SetScreenSize(size);
                 if (auto* input = world.GetSystem<InputSystem>()) input->defaultView().screenSize = size;
+                return;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (auto* input = world.GetSystem<InputSystem>()) FeedKey(*input, e.key.keysym.sym);
                 return;
             }
             Feed()->Handle(e);

@@ -139,6 +139,14 @@ class WindowRenderDevice final : public RenderDevice {
     void Present() override {
         if (sdl()) SDL_RenderPresent(sdl());
     }
+    void SetFullScreen(bool on) override {
+        // The desktop's own mode: no mode switch, and the picture follows the window's size.
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Error(std::string("render: cannot change full screen: ") + SDL_GetError());
+    }
+    bool fullScreen() const override {
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    }
 
   private:
     SDL_Window* window_;

@@ -50,6 +50,9 @@ class RenderDevice {
     virtual bool Resize(int width, int height) = 0;
     // Shows the finished picture (window) or does nothing (offscreen).
     virtual void Present() {}
+    // Full screen on the desktop's display; devices without a window ignore it.
+    virtual void SetFullScreen(bool on) {}
+    virtual bool fullScreen() const { return false; }
 
     // nullptr draws to the back buffer.
     void SetTarget(SDL_Texture* target);

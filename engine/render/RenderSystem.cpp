@@ -389,6 +389,16 @@ void SetResolution(int width, int height) {
     else
         Log::Error("Screen.SetResolution: no world");
 }
+bool fullScreen() {
+    World* w = World::Current();
+    RenderSystem* r = w ? w->GetSystem<RenderSystem>() : nullptr;
+    return r && r->device() && r->device()->fullScreen();
+}
+void SetFullScreen(bool on) {
+    World* w = World::Current();
+    RenderSystem* r = w ? w->GetSystem<RenderSystem>() : nullptr;
+    if (r && r->device()) r->device()->SetFullScreen(on);
+}
 }  // namespace Screen
 
 void RenderSystem::ReportUndrawable(const std::string& what) {

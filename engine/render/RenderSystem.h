@@ -146,6 +146,8 @@ namespace Screen {
 int width();
 int height();
 void SetResolution(int width, int height);
+bool fullScreen();
+void SetFullScreen(bool on);
 }  // namespace Screen
 
 }  // namespace engine

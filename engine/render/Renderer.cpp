@@ -119,3 +119,17 @@ SDL_Texture* Renderer::DissolvedTexture(RenderDevice& device, const Image& sourc
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Renderer::SetAnimatedFloat(std::string_view name, float value) {
+    bool has = false;
+    for (const MaterialRef& m : materials_)
+        if (m && m->HasFloat(name)) has = true;
+    if (!has) return false;
+    for (const MaterialRef& m : materials())
+        if (m && m->HasFloat(name)) m->SetFloat(std::string(name), value);
+    return true;
+}
+
+}  // namespace engine

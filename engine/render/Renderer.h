@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AnimatedFloats.h"
 #include "engine/core/Component.h"
 #include "engine/core/Tintable.h"
 #include "engine/render/Material.h"
@@ -18,8 +19,9 @@ class RenderContext;
 // (larger z is farther away and drawn first), then the order renderers were enabled in.
 //
 // Colour: the renderer's own `color` times the "_Color" of each of its materials. Animation clips
-// and fades drive `color` through Tintable, so they never touch a shared material.
-class Renderer : public Component, public Tintable {
+// and fades drive `color` through Tintable, so they never touch a shared material; the material
+// floats they drive (AnimatedFloats) go to this renderer's own copies, for the same reason.
+class Renderer : public Component, public Tintable, public AnimatedFloats {
   public:
     Color color = Color::White();
     std::string sortingLayer = "Default";
@@ -35,6 +37,8 @@ class Renderer : public Component, public Tintable {
 
     Color GetTint() const override { return color; }
     void SetTint(const Color& c) override { color = c; }
+    // Sets the float on each of its own materials that has it.
+    bool SetAnimatedFloat(std::string_view name, float value) override;
 
     // Shared materials: changing one changes every renderer that uses it. Whatever is set here
     // counts as shared, even a renderer's own copy handed back: the next material() copies it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AnimatedFloats.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,7 +9,8 @@ namespace engine {
 // the object itself); interactable false makes the buttons, input fields and scroll areas below
 // ignore input (they still block it); blocksRaycasts false lets pointers through the subtree, and
 // so does an alpha of 0, so a faded-out view never catches a click meant for what is under it.
-class CanvasGroup : public Component {
+// Animation clips drive alpha as "groupAlpha".
+class CanvasGroup : public Component, public AnimatedFloats {
   public:
     float alpha = 1;
     bool interactable = true;
@@ -19,6 +21,12 @@ class CanvasGroup : public Component {
         v("alpha", alpha);
         v("interactable", interactable);
         v("blocksRaycasts", blocksRaycasts);
+    }
+
+    bool SetAnimatedFloat(std::string_view name, float value) override {
+        if (name != "groupAlpha") return false;
+        alpha = value;
+        return true;
     }
 };
 

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/JsonInput.h"
 
@@ -117,6 +120,18 @@ bool AdNetworkSettings::ApplyJson(std::string_view text, std::string* error) {
     return true;
 }
 
+const std::vector<std::string>& AdNetworkSettings::OptionNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{"--ad-settings", "--ad-close-delay", "--ad-video-length",
+                                     "--ad-reward-delay", "--ad-adguard-delay"};
+        for (const char* format : {"", "banner-", "interstitial-", "rewarded-", "audio-"})
+            for (const char* key : {"fill", "latency", "fail-first", "ready"})
+                out.push_back(std::string("--ad-") + format + key);
+        return out;
+    }();
+    return names;
+}
+
 bool AdNetworkSettings::ApplyOption(std::string_view name, std::string_view value, std::string* error) {
     if (name == "--ad-settings") {
         std::string text;
@@ -128,8 +143,21 @@ bool AdNetworkSettings::ApplyOption(std::string_view name, std::string_view valu
         *error = std::string(name) + ": '" + std::string(value) + "' is not a number";
         return false;
     }
+    // "--ad-fill" sets every format, "--ad-banner-fill" (and the like) one of them.
+    std::vector<AdFormatSettings*> formats{&banner, &interstitial, &rewarded, &audio};
+    std::string keyText(name);
+    for (auto [prefix, format] : {std::pair{"--ad-banner-", &banner},
+                                  {"--ad-interstitial-", &interstitial},
+                                  {"--ad-rewarded-", &rewarded},
+                                  {"--ad-audio-", &audio}}) {
+        if (name.starts_with(prefix)) {
+            formats = {format};
+            keyText = "--ad-" + std::string(name.substr(std::string_view(prefix).size()));
+            break;
+        }
+    }
     auto eachFormat = [&](auto&& set) {
-        for (auto* f : {&banner, &interstitial, &rewarded, &audio})
+        for (auto* f : formats)
             set(*f);
     };
     auto seconds = [&](float& out, bool never) {
@@ -140,22 +168,22 @@ bool AdNetworkSettings::ApplyOption(std::string_view name, std::string_view valu
         out = static_cast<float>(v);
         return true;
     };
-    if (name == "--ad-fill") {
+    if (keyText == "--ad-fill") {
         if (!InRange(v, 0, 1)) {
-            *error = "--ad-fill: expected a number from 0 to 1";
+            *error = std::string(name) + ": expected a number from 0 to 1";
             return false;
         }
         eachFormat([&](AdFormatSettings& f) { f.fill = v; });
         return true;
     }
-    if (name == "--ad-latency") {
+    if (keyText == "--ad-latency") {
         float s = 0;
         if (!seconds(s, false)) return false;
         eachFormat([&](AdFormatSettings& f) { f.latency = s; });
         return true;
     }
-    if (name == "--ad-fail-first" || name == "--ad-ready") {
-        const bool isReady = name == "--ad-ready";
+    if (keyText == "--ad-fail-first" || keyText == "--ad-ready") {
+        const bool isReady = keyText == "--ad-ready";
         if (v != std::floor(v) || v < 0 || v > (isReady ? 1 : 1000)) {
             *error =
                 std::string(name) + (isReady ? ": expected 0 or 1" : ": expected a count from 0 to 1000");
@@ -165,6 +193,10 @@ bool AdNetworkSettings::ApplyOption(std::string_view name, std::string_view valu
             isReady ? void(f.ready = v != 0) : void(f.failFirst = static_cast<int>(v));
         });
         return true;
+    }
+    if (formats.size() == 1) {
+        *error = "unknown ad option " + std::string(name);
+        return false;
     }
     if (name == "--ad-close-delay") return seconds(closeDelay, false);
     if (name == "--ad-video-length") return seconds(videoLength, false);

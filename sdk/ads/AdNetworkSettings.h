@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sdk {
 
@@ -37,13 +38,17 @@ struct AdNetworkSettings {
 
     // Caps keep a hand-edited file from hanging the game: no wait beyond an hour, fills in [0, 1].
     static constexpr float kMaxSeconds = 3600.f;
+    // Every option ApplyOption knows, for the command lines that offer them.
+    static const std::vector<std::string>& OptionNames();
 
     // False and *error (naming the key) on malformed JSON or a value out of range; nothing is
     // changed then.
     bool ApplyJson(std::string_view text, std::string* error);
     // One option and its value: --ad-fill, --ad-latency, --ad-fail-first, --ad-ready (0/1),
     // --ad-close-delay, --ad-video-length, --ad-reward-delay, --ad-adguard-delay, --ad-settings FILE.
-    // The format options apply to every format. False and *error on an unknown option or value.
+    // The format options apply to every format; with the format in the name (--ad-banner-fill,
+    // --ad-interstitial-ready, --ad-rewarded-fail-first, --ad-audio-latency) to that one only.
+    // False and *error on an unknown option or value; nothing is changed then.
     bool ApplyOption(std::string_view name, std::string_view value, std::string* error);
 };
 

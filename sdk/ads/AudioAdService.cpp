@@ -15,24 +15,34 @@ std::unique_ptr<T>& SlotOf() {
     return slot;
 }
 template <class T>
-T& GetOrMake(void (*hook)()) {
+T& GetOrMake(void (*hook)(T&)) {
     auto& slot = SlotOf<T>();
     if (!slot) {
         slot = std::make_unique<T>();
-        hook();
+        hook(*slot);
     }
     return *slot;
 }
 }  // namespace
 
 AudioAdService& AudioAdService::Get() {
-    return GetOrMake<AudioAdService>([] {
+    // Made with the network's settings of the moment (the settings file and the command line).
+    return GetOrMake<AudioAdService>([](AudioAdService& made) {
+        made.settings = HouseAdNetwork::Get().settings.audio;
         engine::Log::Info("[HouseAds] desktop stand-in of the audio ads: the maker's jingle only");
         AdNetworkDriver::AddTicker([](double now, double delta) {
             if (auto& s = SlotOf<AudioAdService>()) s->Advance(now, delta);
         });
     });
 }
+AudioAdService* AudioAdService::Peek() {
+    return SlotOf<AudioAdService>().get();
+}
+
+void AudioAdService::Click() {
+    if (playing_ && unit_.clicked) unit_.clicked();
+}
+
 void AudioAdService::Reset() {
     SlotOf<AudioAdService>().reset();
 }
@@ -93,7 +103,8 @@ void AudioAdService::Advance(double now, double delta) {
 }
 
 AdguardPlugin& AdguardPlugin::Get() {
-    return GetOrMake<AdguardPlugin>([] {
+    return GetOrMake<AdguardPlugin>([](AdguardPlugin& made) {
+        made.answerDelay = HouseAdNetwork::Get().settings.adguardInitDelay;
         AdNetworkDriver::AddTicker([](double now, double) {
             if (auto& s = SlotOf<AdguardPlugin>()) s->Advance(now);
         });
@@ -118,7 +129,7 @@ void AdguardPlugin::Advance(double now) {
 }
 
 ExtraAdNetwork& ExtraAdNetwork::Get() {
-    return GetOrMake<ExtraAdNetwork>([] {});
+    return GetOrMake<ExtraAdNetwork>([](ExtraAdNetwork&) {});
 }
 void ExtraAdNetwork::Reset() {
     SlotOf<ExtraAdNetwork>().reset();

@@ -16,6 +16,8 @@ namespace sdk {
 class AudioAdService {
   public:
     static AudioAdService& Get();
+    // The service when something has made it, else nullptr (the screens only look).
+    static AudioAdService* Peek();
     static void Reset();
 
     AdFormatSettings settings;
@@ -41,9 +43,13 @@ class AudioAdService {
     Unit& unit() { return unit_; }
     bool IsAdAvailable() const { return available_; }
     void Show();
+    // The player pressed the logo button of the playing ad.
+    void Click();
     void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     bool playing() const { return playing_; }
+    double played() const { return played_; }
     int plays() const { return plays_; }
     void Advance(double now, double delta);
 

@@ -1,14 +1,22 @@
 #include "sdk/ads/HouseAdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiShape.h"
+#include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
 
 namespace sdk {
@@ -90,14 +98,18 @@ void HouseAdOverlay::OnCreate() {
     strip->gradientColor = {0.3f, 0.2f, 0.5f};
     icons_[0] = Shape(Node("Icon", banner_, {0, 0.5f}, {0, 0.5f}, {100, 0}, {124, 124}), campaign.color, 30);
     initials_[0] = Text(&icons_[0]->gameObject(), "Initials", {0, 0}, {124, 124}, 54, kWhite);
+    pictures_[0] = Node("Picture", &icons_[0]->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112})
+                       ->AddComponent<engine::RawImage>();
     titles_[0] = Text(banner_, "Title", {-60, 22}, {560, 60}, 40, kWhite, false);
     auto* sub = Text(banner_, "Sub", {-60, -30}, {560, 50}, 28, {0.85f, 0.88f, 1}, false);
     sub->SetText("Free - by the makers of this game");
     GameObject* play = Node("Play", banner_, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {220, 100});
     Shape(play, kGreen, 50);
     Text(play, "Label", {0, 0}, {220, 100}, 40, kWhite)->SetText("PLAY");
-    play->AddComponent<engine::Button>()->onClick.AddListener(
-        [](const engine::CallArg&) { HouseAdNetwork::Get().Click(HouseAdNetwork::Format::Banner); });
+    play->AddComponent<engine::Button>()->onClick.AddListener([this](const engine::CallArg&) {
+        HouseAdNetwork::Get().Click(HouseAdNetwork::Format::Banner);
+        if (campaign.open) campaign.open();
+    });
     AdMarker(banner_, {0, 1}, {56, -30});
 
     for (int i = 0; i < 2; ++i) {
@@ -109,6 +121,9 @@ void HouseAdOverlay::OnCreate() {
         icons_[1 + i] =
             Shape(Node("Icon", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {380, 380}), campaign.color, 90);
         initials_[1 + i] = Text(&icons_[1 + i]->gameObject(), "Initials", {0, 0}, {380, 380}, 160, kWhite);
+        pictures_[1 + i] =
+            Node("Picture", &icons_[1 + i]->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {350, 350})
+                ->AddComponent<engine::RawImage>();
         if (video) bouncer_ = icons_[2]->gameObject().GetComponent<engine::RectTransform>();
         titles_[1 + i] = Text(card, "Title", {0, -20}, {820, 90}, 64, kWhite);
         taglines_[i] = Text(card, "Tagline", {0, -120}, {780, 110}, 34, {0.9f, 0.92f, 1});
@@ -116,8 +131,10 @@ void HouseAdOverlay::OnCreate() {
         Shape(install, kGreen, 65);
         Text(install, "Label", {0, 0}, {520, 130}, 50, kWhite)->SetText(video ? "PLAY FREE" : "INSTALL");
         const auto format = video ? HouseAdNetwork::Format::Rewarded : HouseAdNetwork::Format::Interstitial;
-        install->AddComponent<engine::Button>()->onClick.AddListener(
-            [format](const engine::CallArg&) { HouseAdNetwork::Get().Click(format); });
+        install->AddComponent<engine::Button>()->onClick.AddListener([this, format](const engine::CallArg&) {
+            HouseAdNetwork::Get().Click(format);
+            if (campaign.open) campaign.open();
+        });
         AdMarker(card, {0, 1}, {80, -50});
         GameObject* close = Node("Close", card, {1, 1}, {1, 1}, {-60, -60}, {84, 84});
         auto* disc = Shape(close, {0, 0, 0, 0.55f}, 0);
@@ -144,6 +161,29 @@ void HouseAdOverlay::OnCreate() {
         }
     }
     (void)net;
+
+    // The audio ad's small logo button: a grey disc with a bouncing equaliser while the jingle
+    // plays, marked as an ad like every other screen. Placed where the service's unit says.
+    audioButton_ = Node("AudioAd", nullptr, {0, 0}, {0, 0}, {0, 0}, {160, 160});
+    auto* disc = Shape(audioButton_, {0.45f, 0.47f, 0.52f, 0.95f}, 0);
+    disc->shape = engine::ShapeKind::Circle;
+    disc->outlineWidth = 5;
+    disc->outlineColor = {1, 1, 1, 0.9f};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* bar = Node("Bar", audioButton_, {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {static_cast<float>(i - 1) * 34.f, 0}, {22, 60});
+        Shape(bar, kWhite, 11)->shape = engine::ShapeKind::Capsule;
+        audioBars_[i] = bar->GetComponent<engine::RectTransform>();
+    }
+    GameObject* marker = AdMarker(audioButton_, {1, 1}, {-4, -6});
+    marker->GetComponent<engine::RectTransform>()->sizeDelta = {70, 40};
+    marker->transform().Find("Label")->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {70,
+                                                                                                        40};
+    marker->transform().Find("Label")->gameObject().GetComponent<engine::TextLabel>()->fontSize = 26;
+    audioButton_->AddComponent<engine::Button>()->onClick.AddListener([](const engine::CallArg&) {
+        if (AudioAdService* audio = AudioAdService::Peek()) audio->Click();
+    });
+    jinglePlayer_ = gameObject().AddComponent<engine::AudioSource>();
     Refresh();
 }
 
@@ -153,8 +193,11 @@ void HouseAdOverlay::OnUpdate() {
 
 void HouseAdOverlay::Refresh() {
     auto& net = HouseAdNetwork::Get();
-    if (shownTitle_ != campaign.title) {
+    if (!shownOnce_ || shownTitle_ != campaign.title || shownPicture_ != campaign.picture.get()) {
+        shownOnce_ = true;
         shownTitle_ = campaign.title;
+        shownPicture_ = campaign.picture.get();
+        pictureTime_ = 0;
         for (auto* t : titles_)
             if (t) t->SetText(campaign.title);
         for (auto* t : taglines_)
@@ -167,8 +210,23 @@ void HouseAdOverlay::Refresh() {
             if (start && ch != ' ' && initials.size() < 2) initials += ch;
             start = ch == ' ';
         }
-        for (auto* t : initials_)
-            if (t) t->SetText(initials);
+        for (int i = 0; i < 3; ++i) {
+            initials_[i]->SetText(initials);
+            initials_[i]->gameObject().SetActive(!campaign.picture);
+            pictures_[i]->texture = campaign.picture;
+            pictures_[i]->gameObject().SetActive(campaign.picture != nullptr);
+        }
+    }
+    if (campaign.picture) {
+        // Frames left to right, top to bottom; uv rows count from the bottom of the sheet.
+        const int columns = std::max(campaign.columns, 1), rows = std::max(campaign.rows, 1);
+        pictureTime_ += static_cast<float>(world().clock().unscaledDelta);
+        const int frame = static_cast<int>(pictureTime_ / kFrameTime) % (columns * rows);
+        const float w = 1.f / static_cast<float>(columns), h = 1.f / static_cast<float>(rows);
+        const engine::Rect cell{w * static_cast<float>(frame % columns),
+                                h * static_cast<float>(rows - 1 - frame / columns), w, h};
+        for (auto* p : pictures_)
+            p->uvRect = cell;
     }
     banner_->SetActive(net.bannerVisible());
     interstitial_->SetActive(net.interstitialShowing());
@@ -178,6 +236,7 @@ void HouseAdOverlay::Refresh() {
         interstitialWait_->gameObject().SetActive(left > 0);
         if (left > 0) interstitialWait_->SetText(std::to_string(static_cast<int>(std::ceil(left))));
     }
+    RefreshAudioAd();
     rewarded_->SetActive(net.rewardedPlaying());
     if (net.rewardedPlaying()) {
         const double left = net.rewardedRemaining();
@@ -189,6 +248,38 @@ void HouseAdOverlay::Refresh() {
         const float t = static_cast<float>(length - left);
         bouncer_->anchoredPosition.y = 260 + 40 * std::fabs(std::sin(t * 3.f));
     }
+}
+
+void HouseAdOverlay::RefreshAudioAd() {
+    AudioAdService* audio = AudioAdService::Peek();
+    const bool playing = audio && audio->playing();
+    audioButton_->SetActive(playing);
+    if (!playing) {
+        if (jinglePlayer_->IsPlaying()) jinglePlayer_->Stop();
+        return;
+    }
+    const auto& unit = audio->unit();
+    const float size = std::max(unit.buttonSize, 16.f) * kUnitsPerPoint;
+    auto* rt = audioButton_->GetComponent<engine::RectTransform>();
+    rt->sizeDelta = {size, size};
+    rt->anchoredPosition = {unit.buttonX * kUnitsPerPoint + size / 2,
+                            unit.buttonY * kUnitsPerPoint + size / 2};
+    const float t = static_cast<float>(audio->played());
+    for (int i = 0; i < 3; ++i)
+        audioBars_[i]->sizeDelta.y =
+            size * (0.2f + 0.22f * std::fabs(std::sin(t * 7.f + static_cast<float>(i) * 1.3f)));
+    if (audio->plays() != jinglePlays_) {
+        jinglePlays_ = audio->plays();
+        if (!jingle_ && !world().assets().root().empty()) {
+            std::string error;
+            const std::string file = world().assets().Resolve(kJingle, &error, "");
+            jingle_ = file.empty() ? nullptr : engine::AudioClip::Load(file, &error);
+            if (!jingle_) engine::Log::Error("[HouseAds] audio ad jingle: " + error);
+        }
+        jinglePlayer_->clip = jingle_;
+        if (jingle_) jinglePlayer_->Play();
+    }
+    jinglePlayer_->mute = unit.muted;
 }
 
 }  // namespace sdk

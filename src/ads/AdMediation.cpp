@@ -468,10 +468,36 @@ void AdMediation::AddVexoLTV(float value) {
 // ---- timing settings ----
 
 // Zero counts and retry times from the configuration would retry without pause or never pause:
-// they fall back to 3 retries, a 300 s long pause and a 10 s retry.
+// they fall back to 3 retries, a 300 s long pause and a 10 s retry. A negative field, a time beyond
+// a day or a count beyond a thousand is a mistake in the configuration: that field is refused with
+// an error in the log and keeps the value in force (the default until a good one came).
 void AdMediation::SetAdsFrequency(const std::optional<AdsFrequencyDef>& def) {
     if (!def) return;
-    AdsFrequency = *def;
+    AdsFrequencyDef next = *def;
+    struct Field {
+        const char* name;
+        std::int32_t AdsFrequencyDef::*member;
+        std::int32_t max;
+    };
+    static constexpr Field kFields[] = {
+        {"DelayLoadBanner", &AdsFrequencyDef::DelayLoadBanner, kMaxAdSeconds},
+        {"DelayLoadRV", &AdsFrequencyDef::DelayLoadRV, kMaxAdSeconds},
+        {"DelayLoadInt", &AdsFrequencyDef::DelayLoadInt, kMaxAdSeconds},
+        {"Interstitial", &AdsFrequencyDef::Interstitial, kMaxAdSeconds},
+        {"RetryTime", &AdsFrequencyDef::RetryTime, kMaxAdSeconds},
+        {"WaitingTime", &AdsFrequencyDef::WaitingTime, kMaxAdSeconds},
+        {"NumOfRetry", &AdsFrequencyDef::NumOfRetry, kMaxAdRetries},
+    };
+    for (const Field& f : kFields) {
+        const std::int32_t v = next.*f.member;
+        if (v >= 0 && v <= f.max) continue;
+        Logger::Error(std::string("adsFrequencyDef.") + f.name + " = " + std::to_string(v) +
+                          " refused (0 to " + std::to_string(f.max) + "); keeping " +
+                          std::to_string(AdsFrequency.*f.member),
+                      TAG_MEDIATION);
+        next.*f.member = AdsFrequency.*f.member;
+    }
+    AdsFrequency = next;
     if (AdsFrequency.NumOfRetry == 0) AdsFrequency.NumOfRetry = 3;
     if (AdsFrequency.WaitingTime == 0) AdsFrequency.WaitingTime = 300;
     if (AdsFrequency.RetryTime == 0) AdsFrequency.RetryTime = 10;

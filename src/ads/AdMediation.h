@@ -32,6 +32,9 @@ class AdMediation : public Utilities::SingletonPersistent<AdMediation> {
   public:
     static constexpr float DELAY_AFTER_INTERRUPT_TIMER = 3.0f;
     static constexpr const char* VEXO_LTV = "VEXO_LTV";
+    // Largest timing (seconds) and retry count taken from the configuration.
+    static constexpr std::int32_t kMaxAdSeconds = 86400;
+    static constexpr std::int32_t kMaxAdRetries = 1000;
     using Callback = std::function<void()>;
 
     // Template data.
@@ -68,7 +71,8 @@ class AdMediation : public Utilities::SingletonPersistent<AdMediation> {
     void RegisterRewardedLoadedCallback(const std::string& id, Callback callback);
     void UnRegisterRewardedLoadedCallback(const std::string& id);
 
-    // An absent record is ignored (see the .cpp for the replacements of zero values).
+    // An absent record is ignored; see the .cpp for the replacements of zero values and the
+    // refusal of negative and absurd ones.
     void SetAdsFrequency(const std::optional<AdsFrequencyDef>& def);
 
     static float GetVexoLTV();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
+#include "src/core/Logger.h"
 #include "src/services/TrackingManager.h"
 
 namespace Zandor {
@@ -70,6 +71,17 @@ void AudioAdManager::CreateBannerRequest() {
     unit.rewarded = [] { Track("rewarded_AuryxAds"); };
     unit.popUp = false;
     banCount = 0;
+}
+
+void AudioAdManager::SetDelayTimer(float seconds) {
+    if (seconds == 0) return;
+    if (!(seconds > 0 && seconds <= kMaxDelaySeconds)) {
+        Logger::Error("audioAdsTimer = " + Logger::ToText(seconds) + " refused (0 to 86400 s); keeping " +
+                          Logger::ToText(delayTimer),
+                      "[AudioAds]");
+        return;
+    }
+    delayTimer = seconds;
 }
 
 void AudioAdManager::ShowAudioAds(const std::string&) {

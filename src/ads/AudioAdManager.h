@@ -29,10 +29,11 @@ class AudioAdManager : public Utilities::SingletonPersistent<AudioAdManager> {
     void CheckShowAds();
     void ShowBanner();
     void SetMuteEnabled(bool flag);
-    // The configuration's interval; zero or less keeps the current one.
-    void SetDelayTimer(float seconds) {
-        if (seconds > 0) delayTimer = seconds;
-    }
+    // Longest interval taken from the configuration.
+    static constexpr float kMaxDelaySeconds = 86400.f;
+    // The configuration's interval; zero keeps the current one, and a negative, non-finite or
+    // absurdly long one is refused with an error in the log and keeps it too.
+    void SetDelayTimer(float seconds);
 
     int banCount = 0;
     bool isMuteEnabled = false;

@@ -1,5 +1,6 @@
 #include "src/app/GameApplication.h"
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -9,7 +10,10 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
 #include "engine/records/AtomicFile.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/Paths.h"
+#include "src/ads/AdMediation.h"
+#include "src/app/GameView.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/Md5.h"
@@ -251,6 +255,19 @@ void GameApplication::RegisterPN() {
     if (InitPushMessagingEvent) InitPushMessagingEvent->Raise();
 }
 
+void GameApplication::ShowBanner() {
+    Zandor::AdMediation* ads = Zandor::AdMediation::Instance();
+    if (isShowBanner || !ads || !ads->IsInitialized()) return;
+    isShowBanner = true;
+    ads->ShowBanner();
+}
+
+void GameApplication::HideBanner() {
+    if (!isShowBanner) return;
+    isShowBanner = false;
+    if (Zandor::AdMediation* ads = Zandor::AdMediation::Instance()) ads->HideBanner();
+}
+
 void GameApplication::SetCurrentGame(BaseGame::BaseGame* game) {
     if (currentGame.Get() != game) currentGame = engine::Ref<BaseGame::BaseGame>(game);
 }
@@ -264,7 +281,46 @@ void GameApplication::ClearTestLevel() {
 void GameApplication::EnableDebugMode() {
     if (isDebugMode) return;
     isDebugMode = true;
+    if (Zandor::AdMediation* ads = Zandor::AdMediation::Instance()) ads->TurnOffAds();
     ClearTestLevel();
+    engine::GameObject* object = world().CreateObject("Terminal", &transform());
+    terminal = engine::Ref<engine::DebugConsole>(object->AddComponent<engine::DebugConsole>());
+    using Args = const std::vector<std::string>&;
+    const struct {
+        const char* name;
+        int minArgs, maxArgs;
+        const char* help;
+        void (GameApplication::*run)(Args);
+    } commands[] = {
+        {"goto", 1, 2, "Go to level", &GameApplication::GoToLevel},
+        {"next", 0, 0, "Go to next level", &GameApplication::ForceNextLevel},
+        {"prev", 0, 0, "Go to previous level", &GameApplication::ForcePrevLevel},
+        {"reset", 0, 0, "Reset game", &GameApplication::ResetGame},
+        {"clear_save", 0, 0, "Clear save", &GameApplication::ClearSave},
+        {"whoami", 0, 0, "Get current level's name", &GameApplication::WhoAmI},
+        {"set_res", 2, 2, "Set resolution",
+         static_cast<void (GameApplication::*)(Args)>(&GameApplication::SetResolution)},
+        {"reset_res", 0, 0, "Reset resolution",
+         static_cast<void (GameApplication::*)(Args)>(&GameApplication::ResetResolution)},
+        {"hide_hud", 0, 0, "Hide HUD", &GameApplication::HideHUD},
+        {"show_hud", 0, 0, "Show HUD", &GameApplication::ShowHUD},
+    };
+    for (const auto& c : commands) {
+        auto run = c.run;
+        terminal->RegisterCommand(
+            c.name, [this, run](Args args) { (this->*run)(args); }, c.minArgs, c.maxArgs, c.help);
+    }
+    EnableDebugButton();
+}
+
+void GameApplication::EnableDebugButton() {
+    if (UIManager* ui = UIManager::Instance())
+        if (GameView* view = ui->GetActiveView<GameView>(UILayer::FOREGROUND)) view->ShowDebugButton();
+}
+
+void GameApplication::EnableHUD(bool value) {
+    if (UIManager* ui = UIManager::Instance())
+        if (GameView* view = ui->GetActiveView<GameView>(UILayer::FOREGROUND)) view->EnableHUD(value);
 }
 
 void GameApplication::GoToLevel(const std::vector<std::string>& args) {
@@ -282,13 +338,92 @@ void GameApplication::GoToLevel(const std::vector<std::string>& args) {
     if (BaseGame::BaseGame* game = GetCurrentGame()) game->SetWin();
 }
 
-void GameApplication::ResetGame() {
+void GameApplication::ForceNextLevel(const std::vector<std::string>&) {
+    if (levelIndexPos < IndexCount() - 1)
+        if (BaseGame::BaseGame* game = GetCurrentGame()) game->SetWin();
+}
+
+void GameApplication::ForcePrevLevel(const std::vector<std::string>&) {
+    if (levelIndexPos <= 0) return;
+    levelIndexPos -= 2;
+    if (BaseGame::BaseGame* game = GetCurrentGame()) game->SetWin();
+}
+
+void GameApplication::ResetGame(const std::vector<std::string>&) {
     ClearTestLevel();
     if (BaseGame::BaseGame* game = GetCurrentGame()) game->SetWin();
     levelIndexPos = -1;
     savedLevelHashes.clear();
     SaveData();
     UpdateLevelList();
+}
+
+void GameApplication::ClearSave(const std::vector<std::string>&) {
+    // The list index of the current level is its position once nothing counts as completed.
+    if (levelIndexPos >= 0 && levelIndexPos < IndexCount())
+        levelIndexPos = levelIndices[static_cast<std::size_t>(levelIndexPos)];
+    savedLevelHashes.clear();
+    SaveData();
+    UpdateLevelList();
+}
+
+void GameApplication::WhoAmI(const std::vector<std::string>&) {
+    if (terminal) terminal->Print(GetLevelName());
+}
+
+void GameApplication::SetResolution(const std::vector<std::string>& args) {
+    if (args.size() < 2) return;
+    if (originalScreenRatio < 0) {
+        originalScreenWidth = engine::Screen::width();
+        originalScreenHeight = engine::Screen::height();
+        originalScreenRatio = originalScreenHeight > 0 ? static_cast<float>(originalScreenWidth) /
+                                                             static_cast<float>(originalScreenHeight)
+                                                       : -1;
+    }
+    float w = 0, h = 0;
+    try {
+        w = std::stof(args[0]);
+        h = std::stof(args[1]);
+    } catch (const std::exception&) {
+        if (terminal) terminal->Write(engine::DebugConsole::EntryType::Error, "set_res takes two numbers");
+        return;
+    }
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w / h)) {
+        if (terminal)
+            terminal->Write(engine::DebugConsole::EntryType::Error, "set_res takes two positive numbers");
+        return;
+    }
+    const float r = w / h;
+    if (std::abs(r - originalScreenRatio) > 1e-4f) {
+        SetResolution(r);
+    } else if (debugScreenRatio > 0) {
+        debugScreenRatio = -1;
+        engine::Screen::SetResolution(originalScreenWidth, originalScreenHeight);
+    }
+}
+
+void GameApplication::SetResolution(float targetRatio) {
+    debugScreenRatio = targetRatio;
+    if (originalScreenHeight <= 0 || originalScreenWidth <= 0) return;
+    if (targetRatio < originalScreenRatio)
+        engine::Screen::SetResolution(
+            static_cast<int>(std::lround(static_cast<float>(originalScreenHeight) * targetRatio)),
+            originalScreenHeight);
+    else
+        engine::Screen::SetResolution(
+            originalScreenWidth,
+            static_cast<int>(std::lround(static_cast<float>(originalScreenWidth) / targetRatio)));
+}
+
+void GameApplication::ResetResolution(const std::vector<std::string>&) {
+    if (originalScreenRatio < 0) return;
+    ResetResolution();
+}
+
+void GameApplication::ResetResolution() {
+    debugScreenRatio = -1;
+    if (originalScreenWidth > 0 && originalScreenHeight > 0)
+        engine::Screen::SetResolution(originalScreenWidth, originalScreenHeight);
 }
 
 }  // namespace BoltfallGame

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/console/DebugConsole.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "src/core/BasicEvent.h"
@@ -89,6 +90,13 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
     bool IsAtEndLevel() const;
     bool HasScene(std::string_view name) const;
 
+    // The banner is requested once per run, once the ad service is up.
+    void ShowBanner();
+    void HideBanner();
+    // No tracking-authorisation prompt exists on this platform.
+    bool NeedRequestAuthorizationTracking() const { return false; }
+    bool ShouldShowATT() const { return false; }
+
     void SetCurrentGame(BaseGame::BaseGame* game);
     BaseGame::BaseGame* GetCurrentGame() const { return currentGame.Get(); }
 
@@ -97,9 +105,24 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
     void SetDebugCode(std::string code) { debugCode = std::move(code); }
     const std::string& GetDebugCode() const { return debugCode; }
     bool IsAtTestLevel() const { return !testLevelName.empty(); }
-    // Console: "goto NAME [NUMBER]" plays NAME next (shown as NUMBER, or a random number).
+    void EnableDebugButton();
+    engine::DebugConsole* GetTerminal() const { return terminal.Get(); }
+    void EnableHUD(bool value);
+
+    // Console commands (each takes the console's argument list).
+    // "goto NAME [NUMBER]" plays NAME next (shown as NUMBER, or a random number).
     void GoToLevel(const std::vector<std::string>& args);
-    void ResetGame();
+    void ForceNextLevel(const std::vector<std::string>& args = {});
+    void ForcePrevLevel(const std::vector<std::string>& args = {});
+    void ResetGame(const std::vector<std::string>& args = {});
+    void ClearSave(const std::vector<std::string>& args = {});
+    void WhoAmI(const std::vector<std::string>& args = {});
+    void SetResolution(const std::vector<std::string>& args);
+    void SetResolution(float targetRatio);
+    void ResetResolution(const std::vector<std::string>& args);
+    void ResetResolution();
+    void ShowHUD(const std::vector<std::string>& args = {}) { EnableHUD(true); }
+    void HideHUD(const std::vector<std::string>& args = {}) { EnableHUD(false); }
 
     // The progress file in the persistent data folder.
     static std::string SavedFilePath();
@@ -116,6 +139,11 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
     int IndexCount() const { return static_cast<int>(levelIndices.size()); }
 
     engine::Ref<BaseGame::BaseGame> currentGame;
+    bool isShowBanner = false;
+    engine::Ref<engine::DebugConsole> terminal;
+    float debugScreenRatio = -1;
+    int originalScreenWidth = 0, originalScreenHeight = 0;
+    float originalScreenRatio = -1;
 };
 
 }  // namespace BoltfallGame

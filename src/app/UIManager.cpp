@@ -34,6 +34,11 @@ void UIManager::EnsureLayerTransforms() {
         LayerTransforms[static_cast<std::size_t>(i)] =
             engine::Ref<engine::Transform>(&layerObject->transform());
     }
+    if (!pConfetti) {
+        engine::GameObject* confetti = world().CreateObject("Confetti", &transform());
+        confetti->AddComponent<engine::Canvas>()->sortingOrder = 1000 * (LAYER_COUNT + 1);
+        pConfetti = engine::Ref<engine::UiConfetti>(confetti->AddComponent<engine::UiConfetti>());
+    }
 }
 
 void UIManager::OnUpdate() {

@@ -11,7 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/ParticleEffect.h"
+#include "engine/ui/UiConfetti.h"
 #include "src/app/UIView.h"
 #include "src/core/SingletonPersistent.h"
 
@@ -66,7 +66,8 @@ class UIManager : public Zandor::Utilities::SingletonPersistent<UIManager> {
     // Parents of the views of each layer. Layers the scene data leaves unset get a canvas of
     // their own under the manager, sorted by layer.
     std::vector<engine::Ref<engine::Transform>> LayerTransforms;
-    engine::Ref<engine::ParticleEffect> pConfetti;  // may be absent
+    // Drawn over every layer; the scene data may set its own, else the manager makes one.
+    engine::Ref<engine::UiConfetti> pConfetti;
 
     template <class V>
     void Reflect(V& v) {

@@ -45,6 +45,9 @@ class UIView : public engine::Component {
     virtual void OnDeactivated() {}
     // Closes the top view of this view's layer, which is this view only when it is on top.
     virtual void OnClose();
+    // Whether the desktop's Escape key may close this view when it is on top (views that run a
+    // flow of their own, such as the splash and the result view, say no).
+    virtual bool ClosesOnEscape() const { return true; }
 
     bool IsActive() const;
     void SetActive(bool value);

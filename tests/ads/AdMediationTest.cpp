@@ -81,6 +81,33 @@ TEST_F(AdMediationTest, ZeroValuesFromTheConfigurationFallBackAndAnAbsentRecordI
     EXPECT_EQ(ads->AdsFrequency.WaitingTime, 300);
 }
 
+// A negative, over-long or over-large field is a mistake in the configuration: refused with an
+// error naming it, while the good fields of the same record apply.
+TEST_F(AdMediationTest, NegativeAndAbsurdTimingsAreRefusedFieldByField) {
+    Zandor::AdsFrequencyDef good;
+    good.Interstitial = 60;
+    ads->SetAdsFrequency(good);
+    Zandor::AdsFrequencyDef bad;
+    bad.Interstitial = -5;        // keeps the 60 in force
+    bad.DelayLoadInt = 100000;    // beyond a day: keeps the default 30
+    bad.NumOfRetry = 5000;        // keeps 3
+    bad.WaitingTime = -1;         // keeps the default 10, not the zero fallback of 300
+    bad.DelayLoadBanner = 86400;  // a day is still taken
+    bad.RetryTime = 20;
+    engine::LogCapture log;
+    ads->SetAdsFrequency(bad);
+    EXPECT_EQ(ads->AdsFrequency.Interstitial, 60);
+    EXPECT_EQ(ads->AdsFrequency.DelayLoadInt, 30);
+    EXPECT_EQ(ads->AdsFrequency.NumOfRetry, 3);
+    EXPECT_EQ(ads->AdsFrequency.WaitingTime, 10);
+    EXPECT_EQ(ads->AdsFrequency.DelayLoadBanner, 86400);
+    EXPECT_EQ(ads->AdsFrequency.RetryTime, 20);
+    for (const char* field : {"Interstitial", "DelayLoadInt", "NumOfRetry", "WaitingTime"})
+        EXPECT_TRUE(log.Contains(std::string("adsFrequencyDef.") + field)) << log.Text();
+    EXPECT_FALSE(log.Contains("DelayLoadBanner"));
+    EXPECT_EQ(log.Errors(), 4);
+}
+
 class ReadyFixture : public AdsFixture {
   protected:
     void StartReady() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sdk/ads/AudioAdService.h"
 #include "src/ads/AdNetworkManager.h"
 #include "src/ads/AudioAdManager.h"
@@ -77,6 +79,14 @@ TEST_F(AudioAdsTest, ConfigurationIntervalOfZeroKeepsThirtySeconds) {
     EXPECT_EQ(m->delayTimer, 30.f);
     m->SetDelayTimer(45);
     EXPECT_EQ(m->delayTimer, 45.f);
+    // Negative, not a number or beyond a day: refused with an error, the 45 stays.
+    for (float bad :
+         {-1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e7f}) {
+        engine::LogCapture log;
+        m->SetDelayTimer(bad);
+        EXPECT_EQ(m->delayTimer, 45.f) << bad;
+        EXPECT_TRUE(log.Contains("audioAdsTimer")) << bad;
+    }
 }
 
 TEST_F(AudioAdsTest, WithoutAnAppKeyTheUnitExistsButFindsNoAd) {

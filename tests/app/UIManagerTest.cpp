@@ -16,11 +16,12 @@ using namespace BoltfallGame;
 using engine::World;
 
 constexpr UILayer FG = UILayer::FOREGROUND;
-// Real view templates: the game view and splash have no animator, the result view (full screen)
-// and the rating pop-up (not full screen) play a show and a hide animation.
+// Real view templates: the game view has no animator; the result view and the rating pop-up (not
+// full screen) play a show and a hide animation, and so does the full-screen test panel.
 const std::string kGame = "UI/Views/GameView";
 const std::string kResult = "UI/Views/ResultView";
 const std::string kRate = "UI/Views/RateView";
+const std::string kFullScreen = "UI/Tests/FullScreenPanel";
 
 // A headless world with the animator system and a view manager.
 struct Views {
@@ -98,15 +99,15 @@ TEST(ViewManager, FullScreenViewHidesWhatItCoversAndShowsItAgain) {
         bool gameViewShownAgain;
     };
     const Case cases[] = {
-        {"over a pop-up", kRate, true},        // the pop-up and the game view under it come back
-        {"over full screen", kResult, false},  // the walk stops at the result view
+        {"over a pop-up", kRate, true},            // the pop-up and the game view under it come back
+        {"over full screen", kFullScreen, false},  // the walk stops at the full-screen panel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Views stage;
         UIView* game = stage.PushAndWait(kGame);
         UIView* lower = stage.PushAndWait(c.lower);
-        UIView* top = stage.PushAndWait(kResult);
+        UIView* top = stage.PushAndWait(kFullScreen);
         ASSERT_TRUE(game && lower && top);
         EXPECT_FALSE(lower->IsActive());
         EXPECT_FALSE(game->IsActive());

@@ -1,7 +1,8 @@
-// boltfall-ad-preview --ad banner|interstitial|rewarded --out FILE.png [--scene PATH] [--at SECONDS]
-//                     [--assets DIR] [--ad-settings FILE] [--ad-fill F] ...
-// Loads the scene, asks the stand-in network for the ad, shows it, lets `at` seconds pass and
-// writes the picture.
+// boltfall-ad-preview --ad banner|interstitial|rewarded|audio --out FILE.png [--scene PATH]
+//                     [--at SECONDS] [--assets DIR] [--ad-settings FILE] [--ad-fill F] ...
+// Loads the scene and the packaged default campaign of cross promotion (what the house ads
+// advertise), asks the stand-in network for the ad, shows it, lets `at` seconds pass and writes
+// the picture.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,8 +11,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/Paths.h"
+#include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "sdk/ads/HouseAdOverlay.h"
+#include "src/ads/HouseAdCampaigns.h"
+#include "src/services/CrossPromo.h"
 
 int main(int argc, char** argv) {
     std::string ad, out, scene, assets = BOLTFALL_DEFAULT_ASSETS;
@@ -37,11 +42,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if ((ad != "banner" && ad != "interstitial" && ad != "rewarded") || out.empty() || argc % 2 == 0) {
-        std::fprintf(
-            stderr,
-            "usage: boltfall-ad-preview --ad banner|interstitial|rewarded --out FILE.png [--scene PATH] "
-            "[--at SECONDS (0 to 600)] [--assets DIR] [--ad-settings FILE] [--ad-fill F] ...\n");
+    if ((ad != "banner" && ad != "interstitial" && ad != "rewarded" && ad != "audio") || out.empty() ||
+        argc % 2 == 0) {
+        std::fprintf(stderr,
+                     "usage: boltfall-ad-preview --ad banner|interstitial|rewarded|audio --out FILE.png "
+                     "[--scene PATH] "
+                     "[--at SECONDS (0 to 600)] [--assets DIR] [--ad-settings FILE] [--ad-fill F] ...\n");
         return 2;
     }
     engine::World world(engine::World::Options{assets, 1, true});
@@ -51,7 +57,26 @@ int main(int argc, char** argv) {
         world.scenes().LoadSceneAsync(scene);
         world.Step(3);
     }
-    sdk::HouseAdOverlay::Create(world);
+    engine::Paths::SetAssetsPath(assets);
+    auto* promo = world.CreateObject("CrossPromo")->AddComponent<Zandor::CrossPromo>();
+    promo->StartRoutine(promo->LoadDefaultData());
+    for (int i = 0; i < 600 && !promo->HasDefaultCrossPromo(); ++i)
+        world.Step();
+    sdk::HouseAdOverlay::Create(world)->gameObject().AddComponent<Zandor::HouseAdCampaigns>();
+    world.Step();
+    if (ad == "audio") {
+        auto& audio = sdk::AudioAdService::Get();
+        audio.settings.latency = 0;
+        audio.Initialize("preview", "preview");
+        auto& unit = audio.CreateAudioLogoUnit();
+        unit.buttonX = 40;
+        unit.buttonY = 220;
+        unit.buttonSize = 64;
+        world.Step(2);
+        audio.Show();
+        world.Step(static_cast<int>(at / engine::World::kHeadlessInterval + 0.5));
+        return engine::RenderSystem::Screenshot(world, out) ? 0 : 1;
+    }
     using F = sdk::HouseAdNetwork::Format;
     const F format = ad == "banner" ? F::Banner : ad == "interstitial" ? F::Interstitial : F::Rewarded;
     const std::string unit = "house-" + ad;

@@ -83,6 +83,9 @@ void LevelDemoHost::Run(const DemoStep& s) {
             if (auto* input = world().GetSystem<engine::InputSystem>())
                 input->Press(s.pointer, ToScreen(s.position));
             break;
+        case DemoAction::CALL:
+            s.calls.Invoke();
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -18,14 +19,16 @@ namespace BoltfallGame {
 
 class Game;
 
-enum class DemoAction : std::int32_t { HIT = 0, SMOKE = 1, EXPLOSION = 2, STROKE = 3 };
+enum class DemoAction : std::int32_t { HIT = 0, SMOKE = 1, EXPLOSION = 2, STROKE = 3, CALL = 4 };
 ENGINE_ENUM_NAMES(DemoAction, {"HIT", DemoAction::HIT}, {"SMOKE", DemoAction::SMOKE},
-                  {"EXPLOSION", DemoAction::EXPLOSION}, {"STROKE", DemoAction::STROKE})
+                  {"EXPLOSION", DemoAction::EXPLOSION}, {"STROKE", DemoAction::STROKE},
+                  {"CALL", DemoAction::CALL})
 
 // One scripted action, `time` seconds after the run began: an effect at `position`, or a pointer
 // stroke from `position` to `to` (world units) over `duration` seconds with `pointer` (touch ids
 // from 0, the mouse -1), fed to pointer input as screen samples so that it takes the real path
-// through the hit test and the bound handlers.
+// through the hit test and the bound handlers; or the bound `calls` (CALL: for operations that
+// levels bind to events, such as a label's count, in a host that sits in the level's own scene).
 struct DemoStep {
     float time = 0;
     DemoAction action = DemoAction::HIT;
@@ -33,6 +36,7 @@ struct DemoStep {
     engine::Vec2 to{0, 0};
     float duration = 0.3f;
     int pointer = 0;
+    engine::CallbackList calls;
 
     template <class V>
     void Reflect(V& v) {
@@ -42,6 +46,7 @@ struct DemoStep {
         v("to", to);
         v("duration", duration);
         v("pointer", pointer);
+        v("calls", calls);
     }
 };
 

@@ -75,6 +75,23 @@ def sonic_brand(rng):
     return fade(out, 0.002, 0.2)
 
 
+def ad_audio_jingle(rng):
+    """The house audio ad: a plucked five-note hook over a soft bass, ending on a bright chord."""
+    out = silence(2.0)
+    hook = ((0.0, 587.33), (0.16, 739.99), (0.32, 880.0), (0.48, 739.99), (0.64, 987.77))
+    for t, f in hook:
+        pluck = partials(f, 0.6, (1, 2.0, 3.0), (0.18, 0.1, 0.05), (1, 0.35, 0.15))
+        mix_into(out, pluck, t, 0.6)
+    for t, f in ((0.0, 146.83), (0.32, 110.0), (0.64, 123.47)):
+        bass = mul(lowpass(osc(f, 0.45, "saw"), 700), env_perc(0.45, 0.01, 0.16))
+        mix_into(out, bass, t, 0.45)
+    for f in (587.33, 739.99, 880.0, 1174.66):
+        mix_into(out, partials(f, 1.1, (1, 2.0), (0.45, 0.25), (1, 0.3)), 0.84, 0.3)
+    for k in range(6):
+        mix_into(out, partials(rng.uniform(3000, 4500), 0.2, (1,), (0.04,), (1,)), 0.86 + 0.05 * k, 0.12)
+    return fade(out, 0.002, 0.25)
+
+
 def impact_hard(variant):
     def make(rng):
         f = (70, 82, 62)[variant]
@@ -487,6 +504,8 @@ def spikes_spin_loop(rng):
 
 SOUNDS = {
     "SFX_SONIC_BRAND": sonic_brand,
+    # Not a game sound: the stand-in audio-ad service plays it (sdk/ads).
+    "AD_AUDIO_JINGLE": ad_audio_jingle,
     "SFX_IMPACT_HARD_1": impact_hard(0),
     "SFX_IMPACT_HARD_2": impact_hard(1),
     "SFX_IMPACT_HARD_3": impact_hard(2),

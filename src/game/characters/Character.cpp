@@ -11,11 +11,18 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "src/core/HapticFeedback.h"
+#include "src/core/SoundSystem.h"
 #include "src/game/characters/CharacterTemplate.h"
 #include "src/game/characters/EmojiHandler.h"
 #include "src/game/mechanics/DropItem.h"
+#include "src/game/mechanics/ObstacleItem.h"
+#include "src/game/mechanics/Toilet.h"
 
 namespace BoltfallGame {
+
+// Levels bind a rope's cut event to the character hanging from it.
+ENGINE_REGISTER_METHOD(Character, TriggerUnTie);
 
 using EMOJI = EmojiHandler::EMOJI;
 using Water2D::DROP_TYPE;
@@ -119,7 +126,10 @@ void Character::SetState(STATE s) {
         case STATE::FLUSHING:
             emoji(EMOJI::AWWW);
             ticker = 0;
+            if (hitObstacle && hitObstacle->flushPoint)
+                transform().SetPosition(hitObstacle->flushPoint->position());
             Trigger("idle");
+            Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::ImpactMedium);
             break;
         case STATE::PICK_UP:
             emoji(EMOJI::HAPPY);
@@ -204,6 +214,10 @@ void Character::FixedUpdateGame(float dt) {
                 if (ticker >= FLUSH_TIMER) {
                     ticker = FLUSH_TIMER;
                     TriggerHitDeadZone();
+                    if (hitObstacle) {
+                        hitObstacle->Hide();
+                        hitObstacle = nullptr;
+                    }
                 } else {
                     const float t = ticker / FLUSH_TIMER;
                     const float s = (1 - t) * (1 - t);
@@ -351,6 +365,8 @@ void Character::OnTriggerEnter2D(engine::Collider2D& other) {
         if (auto* c = owner->GetComponent<Character>(); c && c != this) TriggerHitOtherCharacter(c);
     } else if (layer == safeAreaLayer) {
         TriggerHitEndPoint(&obj.transform());
+    } else if (layer == obstacleLayer) {
+        HitObstacle(obj);
     } else if (layer == waterLayer || layer == gasLayer) {
         auto* drop = obj.GetComponent<Water2D::DropItem>();
         if (!drop) return;
@@ -361,6 +377,61 @@ void Character::OnTriggerEnter2D(engine::Collider2D& other) {
             if (game) game->GenerateSmokeFXAt(transform().position());
         }
     }
+}
+
+void Character::HitObstacle(engine::GameObject& obj) {
+    auto* obstacle = obj.GetComponentInParent<ObstacleItem>();
+    if (!obstacle) return;
+    if (obstacle->Type == OBSTACLE_TYPE::TOILET) {
+        auto* toilet = dynamic_cast<Toilet*>(obstacle);
+        if (!toilet || toilet->IsOccupied()) return;
+        hitObstacle = toilet;
+        toilet->SetOccupied(true);
+        SetState(STATE::FLUSHING);
+        return;
+    }
+    if (!obstacle->body || glm::length(obstacle->body->velocity()) <= DEADLY_OBSTACLE_SPEED) return;
+    if (auto* sound = Zandor::SoundSystem::Instance()) {
+        if (obstacle->Type == OBSTACLE_TYPE::ANVIL)
+            sound->PlaySFX(Zandor::ExSoundIDs::SFX_ANVIL);
+        else
+            sound->PlayRandomSFX(Zandor::ExSoundIDs::SFX_IMPACT_HARD_1,
+                                 Zandor::ExSoundIDs::SFX_IMPACT_HARD_3);
+    }
+    if (game && deadFXPoint) game->GenerateHitFXAt(deadFXPoint->position());
+    TriggerDead();
+}
+
+// ---- fire and freeze -----------------------------------------------------------------------------
+
+// Neither flag is ever cleared: a character burns or freezes once, and the routine ends with it.
+void Character::TriggerOnFire() {
+    if (isOnFire) return;
+    isOnFire = true;
+    if (_characterTemplate) _characterTemplate->SetFace(CharacterTemplate::FaceID::FIRE);
+    StartRoutine(BurnRoutine());
+}
+
+engine::Routine Character::BurnRoutine() {
+    // The figure flails without changing state, then dies.
+    if (animator) animator->SetTrigger("panic");
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+}
+
+void Character::TriggerOnFreeze() {
+    if (isOnFreeze) return;
+    isOnFreeze = true;
+    StartRoutine(FreezeRoutine());
+}
+
+engine::Routine Character::FreezeRoutine() {
+    SetState(STATE::FREEZE);
+    co_await engine::WaitSeconds(0.3f);
+    if (animator) animator->speed = 0;
+    co_await engine::WaitSeconds(0.5f);
+    TriggerDead();
+    if (animator) animator->speed = 1;
 }
 
 // ---- tied characters and teleporting -------------------------------------------------------------

@@ -6,12 +6,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "src/game/characters/CharacterTemplate.h"
 #include "src/game/characters/EmojiHandler.h"
 #include "src/game/framework/GameItem.h"
+#include "src/game/mechanics/Toilet.h"
 
 namespace BoltfallGame {
 
@@ -69,6 +71,8 @@ class Character : public GameItem {
     static constexpr float SIGHT_DISTANCE = 10.f;
     // Progress along the walking direction at or below which a step counts as blocked.
     static constexpr float BLOCKED_PROGRESS = 0.005f;
+    // An anvil or a rock moving faster than this (units per second) kills whoever it touches.
+    static constexpr float DEADLY_OBSTACLE_SPEED = 2.5f;
 
     engine::Ref<engine::Rigidbody2D> body;
     engine::Ref<engine::Transform> leftPosition;
@@ -148,6 +152,12 @@ class Character : public GameItem {
     virtual bool TriggerPinAction() { return false; }
     virtual void SetState(STATE s);
 
+    // Fire and freeze deaths (the guns): each starts once; the character dies in a moment.
+    virtual void TriggerOnFire();
+    virtual void TriggerOnFreeze();
+    bool IsOnFire() const { return isOnFire; }
+    bool IsOnFreeze() const { return isOnFreeze; }
+
     void TriggerUnTieFromChair();
     void TriggerUnTie(const engine::Vec2& velocity);
     void TransportTo(const engine::Vec3& newPos);
@@ -176,10 +186,15 @@ class Character : public GameItem {
     bool isOnFire = false, isOnFreeze = false;
     int goUpChecker = 0;
     float nextGravityScale = 1;
+    engine::Ref<Toilet> hitObstacle;  // the toilet flushing this character
     bool isWaitingLose = false;
 
   private:
+    engine::Routine BurnRoutine();
+    engine::Routine FreezeRoutine();
     void Move(float dt);
+    // A heavy obstacle kills while it moves fast; a free toilet flushes.
+    void HitObstacle(engine::GameObject& obj);
     void CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found);
 };
 

@@ -11,6 +11,7 @@
 #include "src/game/characters/CharacterTemplate.h"
 #include "src/game/characters/HumanAnimationCatcher.h"
 #include "src/game/mechanics/DropItem.h"
+#include "src/game/mechanics/ExitDoorColliderCheck.h"
 
 namespace BoltfallGame {
 
@@ -91,8 +92,14 @@ void Zombie::TriggerHitEndPoint(engine::Transform* obj) {
     if (pickUp) {
         SetState(STATE::PICK_UP);
         toiletPaper = obj;
+    }
+    // An exit door wins by itself, even over an item lying on its end point.
+    if (auto* exit = obj->GetComponent<ExitDoorColliderCheck>()) {
+        SetState(STATE::EXIT_DOOR);
+        if (exit->_exitDoor) exit->_exitDoor->OnAnimationStart(&gameObject());
         return;
     }
+    if (pickUp) return;
     SetState(STATE::DANCE);
     CountTarget();
 }

@@ -9,13 +9,13 @@
 #include "src/game/characters/Character.h"
 #include "src/game/characters/SubChar.h"
 #include "src/game/framework/ParticleSystemLifeCheck.h"
-#include "src/game/mechanics/Booger.h"
-#include "src/game/mechanics/Bullet.h"
-#include "src/game/mechanics/Football.h"
 #include "src/game/mechanics/HandTutorialPath.h"
 #include "src/game/mechanics/Pin.h"
-#include "src/game/mechanics/PoisonBottle.h"
 #include "src/game/mechanics/RopeItem.h"
+#include "src/game/projectiles/Booger.h"
+#include "src/game/projectiles/Football.h"
+#include "src/game/projectiles/PoisonBottle.h"
+#include "src/game/projectiles/SandWich.h"
 
 namespace BoltfallGame {
 
@@ -340,7 +340,7 @@ void Game::Throw(PoolId id, const engine::Vec3& position, const engine::Vec3& di
     if (!projectile) return;
     projectile->transform().SetPosition(position);
     projectile->SetDirection(direction);
-    projectile->owner = thrower;
+    projectile->SetOwner(thrower);
     projectile->StartFlying();
     projectile->deactiveObj = Bind(onEnd);
     AddObject(projectile);
@@ -361,8 +361,7 @@ void Game::ThrowPoison(const engine::Vec3& position, const engine::Vec3& directi
 }
 void Game::ThrowSandwich(const engine::Vec3& position, const engine::Vec3& direction,
                          engine::GameObject* thrower) {
-    // Any projectile will do from the sandwich pool.
-    Throw<Bullet>(PoolId::SANDWICH, position, direction, thrower, &Game::OnSandwichDeactive);
+    Throw<SandWich>(PoolId::SANDWICH, position, direction, thrower, &Game::OnSandwichDeactive);
 }
 
 }  // namespace BoltfallGame

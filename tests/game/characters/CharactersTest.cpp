@@ -115,4 +115,25 @@ TEST(WalkingTest, TheHeroWalkingIntoTheDeadZoneLosesTheLevel) {
     EXPECT_FALSE(hero->gameObject().activeSelf());
 }
 
+TEST(DeathTest, FireAndFreezeKillAfterTheirOwnTimeAndOnlyOnce) {
+    for (const bool fire : {true, false}) {
+        SCOPED_TRACE(fire ? "fire" : "freeze");
+        CharacterLevel level("Scenes/Tests/Characters/BlockedWalker");
+        Character* hero = level.Find("Hero");
+        ASSERT_NE(hero, nullptr);
+        fire ? hero->TriggerOnFire() : hero->TriggerOnFreeze();
+        fire ? hero->TriggerOnFire() : hero->TriggerOnFreeze();
+        // Burning only flails (the state stays); freezing stops him at once.
+        EXPECT_EQ(hero->GetState(), fire ? STATE::WALK : STATE::FREEZE);
+        if (fire) {
+            EXPECT_EQ(hero->GetCharacterTemplate()->GetFace(), BoltfallGame::CharacterTemplate::FaceID::FIRE);
+        } else {
+            ASSERT_TRUE(level.RunUntil([&] { return hero->animator->speed == 0; })) << "frozen still";
+        }
+        ASSERT_TRUE(level.RunUntil([&] { return hero->GetState() == STATE::DEAD; }));
+        EXPECT_FLOAT_EQ(hero->animator->speed, 1.f) << "the death plays";
+        EXPECT_TRUE(level.RunUntil([&] { return level.Lost(); }));
+    }
+}
+
 }  // namespace

@@ -15,11 +15,11 @@
 #include "engine/render/TrailRenderer.h"
 #include "src/game/framework/Game.h"
 #include "src/game/mechanics/HandTutorialPath.h"
-#include "tools/leveldemo/DemoRope.h"
+#include "src/game/mechanics/RopeItem.h"
 #include "tools/leveldemo/LevelDemoHost.h"
 
-using BoltfallGame::DemoRope;
 using BoltfallGame::Game;
+using BoltfallGame::RopeItem;
 
 namespace {
 
@@ -34,7 +34,7 @@ struct CutterDemo : ::testing::Test {
     engine::LogCapture log;
     engine::InputSystem* input = nullptr;
     Game* game = nullptr;
-    DemoRope* rope = nullptr;
+    RopeItem* rope = nullptr;
     engine::GameObject* surface = nullptr;
     engine::Camera* camera = nullptr;
 
@@ -44,7 +44,7 @@ struct CutterDemo : ::testing::Test {
         ASSERT_NE(world.scenes().LoadScene("Scenes/Tests/CutterDemo"), nullptr) << log.Text();
         world.Step(1);
         game = world.FindObjectOfType<Game>();
-        rope = world.FindObjectOfType<DemoRope>();
+        rope = world.FindObjectOfType<RopeItem>();
         surface = world.FindObject("InputSurface");
         camera = engine::Camera::main();
         ASSERT_TRUE(game && rope && surface && camera);
@@ -88,9 +88,8 @@ TEST_F(CutterDemo, FirstFingerDrawsTheCutterAlongTheDragAndCutsTheRope) {
         EXPECT_NEAR(CutterAt().y, y, 0.02) << "frame " << i;
         EXPECT_EQ(CutterAt().z, 0);
     }
-    EXPECT_TRUE(rope->IsCut());
-    EXPECT_NEAR(rope->CutPoint().x, 1, 1e-3) << "cut where the swipe crossed it";
-    EXPECT_NEAR(rope->CutPoint().y, 2.9, 0.03);
+    EXPECT_TRUE(rope->IsRopeCut());
+    EXPECT_EQ(rope->ropeLine->positionCount(), 0) << "the cut rope vanishes";
     EXPECT_GE(game->GetCutter()->GetComponent<engine::TrailRenderer>()->positionCount(), 3)
         << "the trail follows the finger";
 
@@ -117,7 +116,7 @@ TEST_F(CutterDemo, SecondFingerNeitherMovesTheCutterNorCuts) {
     EXPECT_EQ(input->Pointer(1)->pressHit.object.Get(), surface)
         << "the second finger reaches the surface too";
     Drag(1, {-3, 3}, {3, 3}, 6);
-    EXPECT_FALSE(rope->IsCut());
+    EXPECT_FALSE(rope->IsRopeCut());
     EXPECT_NEAR(CutterAt().x, -3, 0.02);
     EXPECT_NEAR(CutterAt().y, 0, 0.02);
     input->Release(1);
@@ -126,7 +125,7 @@ TEST_F(CutterDemo, SecondFingerNeitherMovesTheCutterNorCuts) {
 
     // The first finger, still down, cuts.
     Drag(0, {-3, 0}, {3, 4}, 6);
-    EXPECT_TRUE(rope->IsCut());
+    EXPECT_TRUE(rope->IsRopeCut());
     input->Release(0);
     world.Step(1);
     EXPECT_FALSE(game->IsTouchDown());
@@ -169,7 +168,7 @@ TEST(CutterDemoPreview, HostBeginsTheLevelAndPlaysItsScript) {
     auto* hand = world.FindObjectOfType<BoltfallGame::HandTutorialPath>();
     ASSERT_NE(hand, nullptr);
     EXPECT_NE(hand->GetState(), BoltfallGame::HandTutorialPath::STATE::HIDE) << "the hand shows with the run";
-    EXPECT_TRUE(world.FindObjectOfType<DemoRope>()->IsCut())
+    EXPECT_TRUE(world.FindObjectOfType<RopeItem>()->IsRopeCut())
         << "the scripted swipe went through the input surface";
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }

@@ -11,9 +11,9 @@
 #include "src/game/characters/EmojiHandler.h"
 #include "src/game/characters/SubChar.h"
 #include "src/game/framework/Game.h"
-#include "src/game/mechanics/Booger.h"
 #include "src/game/mechanics/Pin.h"
 #include "src/game/mechanics/RopeItem.h"
+#include "src/game/projectiles/Booger.h"
 
 namespace leveltest {
 
