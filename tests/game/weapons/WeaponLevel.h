@@ -7,11 +7,11 @@
 #include "src/game/characters/Character.h"
 #include "tests/game/mechanics/PinLevelFixture.h"
 
-namespace hazardtest {
+namespace weapontest {
 
 // A level of the shipped assets with its run begun, driven by whole frames of the engine loop and
 // the engine's pointer input (see the pin level fixture), with lookups by object name.
-class ItemLevel : public pintest::PinLevel {
+class WeaponLevel : public pintest::PinLevel {
   protected:
     template <class T>
     T* Find(const std::string& name) const {
@@ -28,4 +28,4 @@ class ItemLevel : public pintest::PinLevel {
     float Now() const;
 };
 
-}  // namespace hazardtest
+}  // namespace weapontest

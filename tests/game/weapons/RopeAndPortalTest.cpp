@@ -4,16 +4,16 @@
 
 #include "engine/physics/DistanceJoint2D.h"
 #include "src/game/mechanics/RopeItem.h"
-#include "tests/game/hazards/ItemLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::Character;
 using BoltfallGame::RopeItem;
 using STATE = Character::STATE;
 
-class RopeTest : public ItemLevel {
+class RopeTest : public WeaponLevel {
   protected:
     void LoadRope(const char* scene) {
         Load(scene);
@@ -100,7 +100,18 @@ TEST_F(RopeTest, CuttingTheRopeOfAHangingGirlUntiesHerAndSheDrops) {
     EXPECT_FALSE(Lost());
 }
 
-class PortalTest : public ItemLevel {};
+TEST_F(RopeTest, ARopeWhoseWeightFallsIntoTheDeadZoneIsRemoved) {
+    LoadRope("Scenes/Tests/Hazards/RopeOverVoid");
+    Step(30);
+    ASSERT_NE(world->FindObjectOfType<RopeItem>(), nullptr) << "held while intact";
+    rope->CutTheRope();
+    EXPECT_EQ(cuts, 1);
+    ASSERT_TRUE(RunFor(3, [&] { return world->FindObjectOfType<RopeItem>() == nullptr; }));
+    EXPECT_EQ(world->FindObject("Weight"), nullptr) << "gone with its sack";
+    EXPECT_NE(world->FindObject("Holder"), nullptr);
+}
+
+class PortalTest : public WeaponLevel {};
 
 TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersIt) {
     Load("Scenes/Tests/Hazards/PortalWalk");
@@ -130,4 +141,4 @@ TEST_F(PortalTest, AWalkerComesOutOfTheOtherPortalAndOnlyGoesBackWhenItReentersI
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest

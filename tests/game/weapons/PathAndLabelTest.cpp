@@ -7,9 +7,9 @@
 #include "src/game/characters/CharacterMoving.h"
 #include "src/game/characters/MovingPath.h"
 #include "src/game/characters/TargetUpdater.h"
-#include "tests/game/hazards/ItemLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::CharacterMoving;
@@ -17,7 +17,7 @@ using BoltfallGame::MovingPath;
 using BoltfallGame::TargetUpdater;
 
 // A scene without a level controller: these components run on the per-frame callback alone.
-class PresentationLevel : public ItemLevel {
+class PresentationLevel : public WeaponLevel {
   protected:
     void LoadScene(const char* scene) {
         shipped = std::make_unique<engine::test::ShippedWorld>();
@@ -153,4 +153,4 @@ TEST_F(TargetLabelTest, ResetWhileShowingHidesAtOnceAndKeepsTheText) {
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest

@@ -1,10 +1,10 @@
-#include "tests/game/hazards/ItemLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
 #include "engine/core/Clock.h"
 
-namespace hazardtest {
+namespace weapontest {
 
-bool ItemLevel::RunFor(float seconds, const std::function<bool()>& done) {
+bool WeaponLevel::RunFor(float seconds, const std::function<bool()>& done) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
         if (done()) return true;
         Step(1);
@@ -12,19 +12,19 @@ bool ItemLevel::RunFor(float seconds, const std::function<bool()>& done) {
     return done();
 }
 
-void ItemLevel::RunSeconds(float seconds, const std::function<void()>& each) {
+void WeaponLevel::RunSeconds(float seconds, const std::function<void()>& each) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
         Step(1);
         if (each) each();
     }
 }
 
-bool ItemLevel::Lost() const {
+bool WeaponLevel::Lost() const {
     return game->GetRunState() == BaseGame::BaseGame::RunState::LOSE;
 }
 
-float ItemLevel::Now() const {
+float WeaponLevel::Now() const {
     return static_cast<float>(world->clock().time);
 }
 
-}  // namespace hazardtest
+}  // namespace weapontest

@@ -4,16 +4,16 @@
 #include <set>
 
 #include "src/game/characters/Animal.h"
-#include "tests/game/hazards/ItemLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::Animal;
 using BoltfallGame::Character;
 using STATE = Character::STATE;
 
-class AnimalTest : public ItemLevel {};
+class AnimalTest : public WeaponLevel {};
 
 TEST_F(AnimalTest, AnAnimalAttacksOnlyRolesBelowItsOwn) {
     struct Case {
@@ -75,6 +75,16 @@ TEST_F(AnimalTest, ChasedPreyPanicsAndFleesAtFourTimesItsStartSpeed) {
     EXPECT_EQ(girl->direction.x, 1.f) << "away from the tiger on her left";
 }
 
+TEST_F(AnimalTest, AnAnimalKilledWhileAttackingStillDies) {
+    Load("Scenes/Tests/Hazards/TigerAndGirl");
+    Character* tiger = C("Tiger");
+    ASSERT_NE(tiger, nullptr);
+    ASSERT_TRUE(RunFor(6, [&] { return tiger->GetState() == STATE::ATTACK; }));
+    EXPECT_FALSE(tiger->IsWaitingLose()) << "its attack holds no outcome lock";
+    tiger->TriggerDead();
+    EXPECT_EQ(tiger->GetState(), STATE::DEAD);
+}
+
 TEST_F(AnimalTest, ADeadAnimalDissolvesAndIsRemoved) {
     Load("Scenes/Tests/Hazards/BearAndTiger");
     Character* tiger = C("Tiger");
@@ -87,4 +97,4 @@ TEST_F(AnimalTest, ADeadAnimalDissolvesAndIsRemoved) {
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest

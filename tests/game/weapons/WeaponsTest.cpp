@@ -9,9 +9,9 @@
 #include "src/game/hazards/FreezeGun.h"
 #include "src/game/hazards/LaserDuck.h"
 #include "src/game/mechanics/MirrorPin.h"
-#include "tests/game/hazards/ItemLevel.h"
+#include "tests/game/weapons/WeaponLevel.h"
 
-namespace hazardtest {
+namespace weapontest {
 namespace {
 
 using BoltfallGame::Character;
@@ -19,7 +19,7 @@ using BoltfallGame::LaserDuck;
 using BoltfallGame::LineOfFireGun;
 using STATE = Character::STATE;
 
-class GunTest : public ItemLevel {};
+class GunTest : public WeaponLevel {};
 
 TEST_F(GunTest, AGunBehindAPinFiresOnlyOnceThePinIsOutAndOnlyOnce) {
     struct Case {
@@ -69,7 +69,7 @@ TEST_F(GunTest, AGunBehindAPinFiresOnlyOnceThePinIsOutAndOnlyOnce) {
     }
 }
 
-class LaserTest : public ItemLevel {
+class LaserTest : public WeaponLevel {
   protected:
     LaserDuck* Duck(const char* name) const { return Find<LaserDuck>(name); }
 };
@@ -139,4 +139,4 @@ TEST_F(LaserTest, MovingTheMirrorReaimsTheBeamInTheSameFrame) {
 }
 
 }  // namespace
-}  // namespace hazardtest
+}  // namespace weapontest
