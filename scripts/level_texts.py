@@ -284,12 +284,18 @@ STORIES = {
 
 
 def write(folder, level_stories):
-    """Writes folder/<CODE>.txt for each language: "ID|text" lines, the localisation files' form.
+    """Puts the lines into folder/<CODE>.txt for each language (the localisation files, "ID|text"
+    lines): earlier lines of these ids are replaced, every other line stays as it is.
     `level_stories` is a list of (level name, story key)."""
     import os
-    os.makedirs(folder, exist_ok=True)
     for code in LANGUAGES:
-        lines = ["BOLTFALL|" + INTRO[code]]
+        path = os.path.join(folder, code + ".txt")
+        with open(path, encoding="utf-8") as f:
+            kept = [line for line in f.read().rstrip("\n").split("\n")
+                    if not line.startswith("BOLTFALL|") and not line.startswith("END_BOLTFALL_")]
+        while kept and not kept[-1].strip():
+            kept.pop()
+        lines = kept + ["", "BOLTFALL|" + INTRO[code]]
         lines += ["END_%s|%s" % (name.upper(), STORIES[story][code]) for name, story in level_stories]
-        with open(os.path.join(folder, code + ".txt"), "w", encoding="utf-8") as f:
+        with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")

@@ -2,7 +2,8 @@
 """Writes the puzzle levels Boltfall_1 .. Boltfall_N into assets/Scenes/Levels/, each with the
 orders that prove it beside it (Boltfall_N.orders.json: one winning order, some that do not win),
 adds them to the build list (assets/ProjectSettings.json) and to the packaged default
-configuration's level list (assets/config/default_config.json). Run from the repository root:
+configuration's level list (assets/config/default_config.json), and puts the intro and end lines
+into the localisation files (assets/Packaged/Localizations/). Run from the repository root:
 
     python3 scripts/make_levels.py
 
@@ -578,7 +579,8 @@ def main():
         write_json(os.path.join(tests, name + ".orders.json"), {"win": win, "lose": lose}, indent=None)
 
     # The intro line and each level's end line, in every language, for the localisation files.
-    write_texts(os.path.join(ROOT, "docs", "level_texts"), [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
+    write_texts(os.path.join(ROOT, "assets", "Packaged", "Localizations"),
+                [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")
