@@ -11,6 +11,7 @@
 #include "engine/records/JsonRecord.h"
 #include "sdk/ads/HouseAdNetwork.h"
 #include "src/ads/AdMediation.h"
+#include "src/app/Localization.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/OfflineData.h"
@@ -309,7 +310,9 @@ void Boot::OnZDUIDCallback(const std::string& id) {
     Step("identifier handed on");
 }
 
-void Boot::InitializeLocalization() {}
+void Boot::InitializeLocalization() {
+    if (auto* localization = BoltfallGame::Localization::Instance()) localization->Initialize();
+}
 
 // ---- hooks ----
 

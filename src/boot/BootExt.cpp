@@ -6,6 +6,7 @@
 #include "src/ads/AdNetworkManager.h"
 #include "src/ads/AudioAdManager.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameView.h"
 #include "src/app/UIManager.h"
 #include "src/core/Logger.h"
 #include "src/core/SoundSystem.h"
@@ -41,12 +42,18 @@ engine::Routine BootExt::PushGameView() {
     co_await Boot::PushGameView();
     auto* views = UIManager::Instance();
     if (!views) co_return;
-    views->PushView(GAME_VIEW, UILayer::FOREGROUND, [this](UIView* view) { gameView = view; });
+    views->PushView(GAME_VIEW, UILayer::FOREGROUND, [self = engine::Ref<BootExt>(this)](UIView* view) {
+        auto* game = dynamic_cast<BoltfallGame::GameView*>(view);
+        if (!self || !game) return;
+        self->gameView = engine::Ref<UIView>(game);
+        game->Begin();
+    });
     co_await views->WaitForReady();
 }
 
 void BootExt::OnEndBooting() {
     Boot::OnEndBooting();
+    if (auto* game = dynamic_cast<BoltfallGame::GameView*>(gameView.Get())) game->SetReady();
     if (auto* sound = Zandor::SoundSystem::Instance()) sound->PlayBGM(Zandor::ExSoundIDs::BGM);
     Step("music");
     try {
