@@ -241,16 +241,61 @@ STORIES = {
         "ES": "Agua al fuego y dos puertas abiertas: ¡un rescate de maestro!",
         "VI": "Nước dập lửa, hai cánh cổng mở: một cuộc giải cứu tuyệt vời!",
     },
+    "exit": {
+        "EN": "Out through the door, safe and sound!",
+        "AR": "خرج من الباب سالماً معافى!",
+        "ZH": "平平安安地走出了大门！",
+        "FR": "Sorti par la porte, sain et sauf !",
+        "DE": "Durch die Tür hinaus, heil und gesund!",
+        "JA": "ドアから無事に脱出！",
+        "KO": "문으로 무사히 빠져나갔어요!",
+        "PT": "Saiu pela porta são e salvo!",
+        "RU": "Вышел через дверь целым и невредимым!",
+        "ES": "¡Salió por la puerta sano y salvo!",
+        "VI": "Ra khỏi cửa bình an vô sự!",
+    },
+    "rope": {
+        "EN": "One swipe, and she landed safely by his side.",
+        "AR": "بلمسة واحدة، هبطت بأمان إلى جانبه.",
+        "ZH": "轻轻一划，她安全地落在他身边。",
+        "FR": "Un seul geste, et elle a atterri près de lui.",
+        "DE": "Ein Wisch, und sie landete sicher neben ihm.",
+        "JA": "ひと振りで、彼女は彼のそばに無事着地。",
+        "KO": "한 번 긋자 그녀가 그의 곁에 무사히 내려앉았어요.",
+        "PT": "Um deslizar, e ela pousou a salvo ao lado dele.",
+        "RU": "Один взмах — и она мягко приземлилась рядом с ним.",
+        "ES": "Un solo trazo y ella aterrizó a salvo a su lado.",
+        "VI": "Chỉ một đường vuốt, cô đáp xuống an toàn bên anh.",
+    },
+    "opponent": {
+        "EN": "Boom! The bully is gone, and love wins.",
+        "AR": "بوم! رحل المتنمر، وانتصر الحب.",
+        "ZH": "轰！坏蛋没了，爱情赢了。",
+        "FR": "Boum ! La brute a disparu, et l'amour triomphe.",
+        "DE": "Bumm! Der Rüpel ist weg, und die Liebe siegt.",
+        "JA": "ドカン！いじわるは消えて、愛の勝ち。",
+        "KO": "쾅! 악당은 사라지고 사랑이 이겼어요.",
+        "PT": "Bum! O valentão se foi, e o amor venceu.",
+        "RU": "Бах! Хулигана нет, и любовь победила.",
+        "ES": "¡Bum! El matón se fue y el amor gana.",
+        "VI": "Bùm! Kẻ xấu biến mất, tình yêu chiến thắng.",
+    },
 }
 
 
 def write(folder, level_stories):
-    """Writes folder/<CODE>.txt for each language: "ID|text" lines, the localisation files' form.
+    """Puts the lines into folder/<CODE>.txt for each language (the localisation files, "ID|text"
+    lines): earlier lines of these ids are replaced, every other line stays as it is.
     `level_stories` is a list of (level name, story key)."""
     import os
-    os.makedirs(folder, exist_ok=True)
     for code in LANGUAGES:
-        lines = ["BOLTFALL|" + INTRO[code]]
+        path = os.path.join(folder, code + ".txt")
+        with open(path, encoding="utf-8") as f:
+            kept = [line for line in f.read().rstrip("\n").split("\n")
+                    if not line.startswith("BOLTFALL|") and not line.startswith("END_BOLTFALL_")]
+        while kept and not kept[-1].strip():
+            kept.pop()
+        lines = kept + ["", "BOLTFALL|" + INTRO[code]]
         lines += ["END_%s|%s" % (name.upper(), STORIES[story][code]) for name, story in level_stories]
-        with open(os.path.join(folder, code + ".txt"), "w", encoding="utf-8") as f:
+        with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")

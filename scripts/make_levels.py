@@ -2,7 +2,8 @@
 """Writes the puzzle levels Boltfall_1 .. Boltfall_N into assets/Scenes/Levels/, each with the
 orders that prove it beside it (Boltfall_N.orders.json: one winning order, some that do not win),
 adds them to the build list (assets/ProjectSettings.json) and to the packaged default
-configuration's level list (assets/config/default_config.json). Run from the repository root:
+configuration's level list (assets/config/default_config.json), and puts the intro and end lines
+into the localisation files (assets/Packaged/Localizations/). Run from the repository root:
 
     python3 scripts/make_levels.py
 
@@ -139,7 +140,10 @@ def hand(path):
 def level(objects, characters, pins, tutorial=None):
     game = {"type": "Game", "charactersParent": "chars", "pinsParent": "pins",
             "hitFXTemplate": "Templates/Effects/HitFX", "smokeFXTemplate": "Templates/Effects/SmokeFX",
-            "explosionFXTemplate": "Templates/Effects/ExplosionFX", "cutterObj": "Templates/Level/CutterTrail"}
+            "explosionFXTemplate": "Templates/Effects/ExplosionFX", "cutterObj": "Templates/Level/CutterTrail",
+            "duckTemplate": "Templates/Characters/Duck", "fatGuyTemplate": "Templates/Characters/FatGuy",
+            "poisonTemplate": "Templates/Projectiles/PoisonBottle", "sandwichTemplate": "Templates/Projectiles/SandWich",
+            "footballTemplate": "Templates/Projectiles/Football", "boogerTemplate": "Templates/Projectiles/Booger"}
     extra = []
     if tutorial:
         game["tutorial"] = "tutorial"
@@ -390,6 +394,55 @@ def combo(lock="none", side="lava", under="plain", flip=False):
         # The lock first: the tank's floors slide out over where its bars stand.
         win = win[:-1] + ["Water Pin", "Lava Pin", "Gate", "Inner Gate"]
         lose += [win[:-4] + ["Lava Pin", "Gate", "Inner Gate"], ["Lava Pin"]]
+    elif side in ("anvil", "bomb"):
+        # A weight over the girl: it must stay where it is.
+        tmpl = {"anvil": "Templates/Hazards/Anvil", "bomb": "Templates/Hazards/Bomb"}[side]
+        objs += [tank(2.1, top + 4.6), obj(side.title(), (3.4, top + 5.2), template=tmpl)]
+        pins.append(tank_pin(side.title() + " Pin", 2.1, top + 4.6, template="Pin", full=True))
+        chars.append(girl(3.1, top))
+        lose.append([side.title() + " Pin"] + win)
+    elif side == "exit":
+        # No girl: the hero walks out through the door; lava waits over it.
+        objs += [tank(2.1, top + 4.6), spawner("Lava Pipe", (3.2, top + 6.8), "LAVA", 18),
+                 obj("Exit Door", (3.4, top + 1.0), template="Templates/Hazards/ExitDoor")]
+        pins.append(tank_pin("Lava Pin", 2.1, top + 4.6, template="Pin"))
+        lose.append(["Lava Pin"] + win)
+    elif side == "rope":
+        # The girl hangs from a hook over a trapdoor: cut her down once the trapdoor is shut.
+        holes.append((1.2, 3.7))
+        objs += [obj("Hook", (2.45, top + 6.2), [{"type": "Rigidbody2D", "id": "hookBody", "bodyType": "Static"}],
+                     [obj("Plate", (0, 0.1, 0.05), [shape("RoundedRectangle", (0.6, 0.2), "#6b4a2b", 11,
+                                                          cornerRadius=0.06)])], id="hook"),
+                 obj("Rope", (0, 0), [{"type": "RopeItem", "ropeLine": "ropeLine", "holder": "hook", "item": "girl",
+                                       "distanceJoint": "girlJoint",
+                                       "RopeCutEvent": [{"target": "girl", "component": "Human",
+                                                         "method": "TriggerUnTie"}]},
+                                      {"type": "LineRenderer", "id": "ropeLine", "startWidth": 0.12, "endWidth": 0.12,
+                                       "startColor": "#8a5a34", "endColor": "#b07a45", "sortingOrder": 10}]),
+                 obj("InputSurface", template="Templates/Level/InputSurface", components=[
+                     {"type": "EventTrigger",
+                      "press": [{"target": "level", "component": "Game", "method": "OnPointerDown"}],
+                      "drag": [{"target": "level", "component": "Game", "method": "OnDrag"}],
+                      "release": [{"target": "level", "component": "Game", "method": "OnPointerUp"}]}])]
+        pins.append(pin("Trapdoor", (2.45, top - 0.15), False, 2.6))
+        hanging = girl(2.45, top + 3.4)
+        hanging["id"] = "girl"
+        hanging["components"] = [{"type": "Human", "tieState": "HANGING_TIED"},
+                                 {"type": "DistanceJoint2D", "id": "girlJoint", "connectedBody": "hookBody",
+                                  "maxDistanceOnly": True}]
+        chars.append(hanging)
+        win = win + ["Rope"]
+        lose.append(["Trapdoor", "Rope"] + win[:-1])
+    elif side in ("bully", "soldier", "prisoner"):
+        # An opponent stands between the gate and the girl; the bomb over him clears the way.
+        tmpl = {"bully": "BullyGuy", "soldier": "Solider", "prisoner": "Prisoner"}[side]
+        objs += [wall("Bomb Wall L", -0.15, top + 4.45, top + 6.2, thick=0.3),
+                 wall("Bomb Wall R", 1.45, top + 4.45, top + 6.2, thick=0.3),
+                 obj("Bomb", (0.65, top + 5.3), template="Templates/Hazards/Bomb")]
+        pins.append(pin("Bomb Pin", (0.65, top + 4.6), False, 2.0, template="PinShort"))
+        chars += [obj("Opponent", (0.65, top + FEET), template="Templates/Characters/" + tmpl), girl(3.4, top)]
+        win = ["Bomb Pin"] + win
+        lose.append(win[1:])
     elif side == "paper":
         holes.append((1.2, 3.7))
         objs += [tank(2.1, top + 4.6), spawner("Paper Pipe", (3.2, top + 6.8), "PAPER", 10)]
@@ -453,7 +506,10 @@ def combos(*specs):
             return combo(**spec)
         make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(spec.items()))
         side = spec.get("side", "lava")
-        make.story = "gaslava" if spec.get("lock", "none") == "none" and side == "lava" else "locks_" + side
+        make.story = ("gaslava" if spec.get("lock", "none") == "none" and side == "lava"
+                      else {"anvil": "locks_lava", "bomb": "locks_lava", "exit": "exit", "rope": "rope",
+                            "bully": "opponent", "soldier": "opponent", "prisoner": "opponent"}.get(
+                          side, "locks_" + side))
         out.append(make)
     return out
 
@@ -480,14 +536,20 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
     dict(lock="bar", side="paper", flip=True), dict(lock="cave", side="lava", flip=True),
     dict(lock="cave", side="two", under="gas", flip=True), dict(lock="chain", side="paper", under="gas", flip=True),
     dict(side="lava", under="gas", flip=True), dict(lock="lift", side="fire", under="gas"),
-    dict(lock="lift", side="two", under="gas"), dict(lock="chain", side="fire", flip=True))
+    dict(lock="lift", side="two", under="gas"), dict(lock="chain", side="fire", flip=True),
+    dict(side="anvil"), dict(lock="bar", side="bomb", flip=True), dict(lock="chain", side="anvil", under="gas"),
+    dict(side="exit"), dict(lock="lift", side="exit", flip=True), dict(lock="cave", side="exit", under="gas"),
+    dict(side="rope"), dict(lock="bar", side="rope", flip=True), dict(lock="chain", side="rope", under="gas"),
+    dict(lock="cave", side="bomb"), dict(lock="lift", side="anvil", flip=True), dict(lock="chain", side="bomb", flip=True),
+    dict(side="bully"), dict(lock="bar", side="soldier", flip=True), dict(lock="lift", side="prisoner"))
 
 
 # The order of play: design numbers (from 1, as listed above) by rising difficulty as
-# `boltfall-level check --full` measures it, each mechanic first on its own; the small dips are
-# where a mechanic comes in (the fall, the cave pin).
-PLAY_ORDER = [1, 7, 3, 5, 12, 37, 6, 13, 2, 8, 9, 15, 22, 14, 33, 20, 25, 39, 18, 4,
-              10, 34, 11, 21, 23, 26, 17, 16, 19, 24, 32, 28, 35, 36, 27, 38, 31, 30, 29, 40]
+# `boltfall-level check --full` measures it, each mechanic first on its own; the one small dip is
+# the fall, the second mechanic. Designs left out are spares that `check` also proves when they
+# are put in.
+PLAY_ORDER = [1, 7, 3, 41, 5, 12, 44, 6, 13, 2, 53, 8, 9, 15, 51, 42, 47, 45, 54, 4,
+              55, 48, 10, 11, 26, 50, 17, 16, 46, 52, 43, 24, 35, 36, 27, 49, 38, 30, 29, 40]
 LEVEL_LIST = [DESIGNS[i - 1] for i in PLAY_ORDER]
 
 
@@ -517,7 +579,8 @@ def main():
         write_json(os.path.join(tests, name + ".orders.json"), {"win": win, "lose": lose}, indent=None)
 
     # The intro line and each level's end line, in every language, for the localisation files.
-    write_texts(os.path.join(ROOT, "docs", "level_texts"), [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
+    write_texts(os.path.join(ROOT, "assets", "Packaged", "Localizations"),
+                [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")

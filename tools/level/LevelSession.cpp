@@ -133,7 +133,7 @@ bool CanDo(const Action& a) {
         case Action::Kind::PIN:
             return static_cast<Pin*>(c)->GetState() == Pin::STATE::ACTIVE;
         case Action::Kind::ROPE:
-            return true;
+            return !static_cast<RopeItem*>(c)->IsRopeCut();
         case Action::Kind::MIRROR: {
             auto* m = static_cast<MirrorPin*>(c);
             if (!m->display) return false;
@@ -153,15 +153,19 @@ bool GestureOf(const Action& a, engine::Vec3& from, engine::Vec3& to) {
     if (!c) return false;
     switch (a.kind) {
         case Action::Kind::PIN: {
-            // Grip the shaft near its origin and pull it a good way along its arrow.
+            // Grip the knot, as a finger does (the shaft may lie under what the pin holds), and pull
+            // it a good way along its arrow.
             auto* p = static_cast<Pin*>(c);
-            from = p->transform().position() + p->GetDirection() * 0.6f;
+            from = p->knot ? p->knot->position() : p->transform().position() + p->GetDirection() * 0.6f;
             to = from + p->GetDirection() * 1.2f;
             return true;
         }
         case Action::Kind::ROPE: {
-            // A swipe across the rope where it hangs, through the level's input surface.
-            const engine::Vec3 at = c->transform().position();
+            // A swipe across the middle of the rope, through the level's input surface.
+            auto* r = static_cast<RopeItem*>(c);
+            const engine::Vec3 at = r->holder && r->item
+                                        ? (r->holder->position() + r->item->position()) * 0.5f
+                                        : c->transform().position();
             from = at + engine::Vec3(-0.9f, 0.1f, 0);
             to = at + engine::Vec3(0.9f, -0.1f, 0);
             return true;
@@ -219,12 +223,15 @@ bool LevelSession::Quiet() const {
 bool LevelSession::StandingStill() const {
     if (!Quiet()) return false;
     for (Character* c : world_->FindObjectsOfType<Character>()) {
+        // Only a figure at rest for good counts: one dying, walking out of a door, picking
+        // something up or fighting may still decide the level when its animation ends.
+        using S = Character::STATE;
+        const S s = c->GetState();
+        const bool resting = (s == S::IDLE && c->Speed() == 0) || s == S::WIN || s == S::DANCE ||
+                             s == S::TIE_UP || s == S::CHAIR_TIED || s == S::NONE;
+        if (!resting) return false;
         if (!c->body) continue;
         const engine::Vec2 v = c->body->velocity();
-        if (c->Speed() != 0 &&
-            (c->GetState() == Character::STATE::WALK || c->GetState() == Character::STATE::CHASING ||
-             c->GetState() == Character::STATE::PANIC))
-            return false;
         if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) return false;
     }
     return true;

@@ -95,17 +95,6 @@ std::uint64_t UsesKey(const std::vector<int>& uses) {
     return h;
 }
 
-void WriteAll(int fd, const void* data, std::size_t n) {
-    const auto* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 bool ReadAll(int fd, void* data, std::size_t n) {
     auto* p = static_cast<char*>(data);
     while (n > 0) {
@@ -282,6 +271,17 @@ class Search {
 };
 
 }  // namespace
+
+void WriteAll(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
 
 Outcome Play(LevelSession& session, const std::vector<Step>& steps, float limitSeconds, bool trace) {
     session.Settle();

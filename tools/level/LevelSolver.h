@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ class LevelSolver {
     // `session` must be freshly loaded; it is left settled at the start.
     static SolveResult Solve(LevelSession& session, const Options& options);
 };
+
+// Writes all `n` bytes to `fd` (a pipe between the search's processes), again after interrupted
+// writes; gives up when the other end is gone.
+void WriteAll(int fd, const void* data, std::size_t n);
 
 // How many orders start with a given prefix, when `uses` tells how often each action may still
 // come: the prefix itself and every longer order.

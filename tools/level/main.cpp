@@ -348,16 +348,8 @@ CheckResult CheckLevel(const Args& a, const std::string& level) {
 
 // Wire form of a CheckResult between a check worker and the parent.
 void SendResult(int fd, const CheckResult& r) {
-    std::string msg = std::string(r.ok ? "1" : "0") + std::to_string(r.difficulty) + "\n" + r.text;
-    const char* p = msg.data();
-    std::size_t n = msg.size();
-    while (n > 0) {
-        const ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    const std::string msg = std::string(r.ok ? "1" : "0") + std::to_string(r.difficulty) + "\n" + r.text;
+    WriteAll(fd, msg.data(), msg.size());
 }
 
 CheckResult ReceiveResult(int fd) {
