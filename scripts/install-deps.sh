@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev ca-certificates libsqlite3-dev libcpp-httplib-dev
   libfribidi-dev libharfbuzz-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  # The boot benchmark opens the game's window on a virtual display.
+  xvfb xauth
 )
 
 missing=()

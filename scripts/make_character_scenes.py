@@ -101,3 +101,20 @@ save("UnanimatedSolider", opp_level([opp("Solider",-2.5,animator=None),hero(2.0,
 # Grabbers without arms to hold the girl: the catch fails.
 save("BullyWithoutArms", opp_level([opp("BullyGuy",-2.5,dummyParents=None),girl(2.0,LANDS)]))
 save("PrisonerWithoutArms", opp_level([opp("Prisoner",-2.5,dummyParents=None),girl(2.0,LANDS)]))
+# A booger thrower walks past a girl tied to a chair: it neither sees nor touches her.
+save("BullyPassesTiedGirl", opp_level([opp("BullyGuy",-2.5,speed=1),girl(0.5,tieState="CHAIR_TIED"),hero(3.0,LANDS,speed=0)]))
+# A low wall between a girl and a prisoner, for a poison bottle dropped beside it on her side.
+save("PoisonBesideAWall", opp_level([girl(-0.8),opp("Prisoner",0.5)],[block("Low Wall",[0,-2.5],[0.2,0.6])]))
+# Three chambers at work, for the documentation picture: the booger thrower and the hero, the suitor
+# and a girl, the scientist and a girl. A demo host begins the run as the game view will.
+def chamber(y,label):
+    return [block(f"{label} Floor",[0,y],[8.0,0.4]),block(f"{label} Left Wall",[-3.8,y+2.0],[0.4,4.2]),
+            block(f"{label} Right Wall",[3.8,y+2.0],[0.4,4.2])]
+ROWS=(3.4,-1.4,-6.2)
+def on(y,lands=False): return y+1.015+(0.3 if lands else 0)
+work=opp_level([opp("BullyGuy",-2.5,on(ROWS[0])),hero(2.0,on(ROWS[0],True),speed=0),
+                opp("TopHatGuy",-0.8,on(ROWS[1])),girl(1.0,on(ROWS[1],True),name="Courted Girl"),
+                opp("MadScientist",-2.5,on(ROWS[2])),girl(2.0,on(ROWS[2],True),name="Poisoned Girl")],
+               [{"name":"Demo Host","components":[{"type":"LevelDemoHost"}]}],
+               floors=[b for i,y in enumerate(ROWS) for b in chamber(y,f"Row {i}")])
+save("OpponentsAtWork", work)

@@ -220,17 +220,17 @@ def opponent(name):
       shape("Neck","RoundedRectangle",[0.18,0.12],[0,0.25,0],L["skin2"],27,outline=False,radius=0.05),
       shape("Head","Circle",[0.66,0.64],[0,0.5,0],L["skin"],30,grad=L["skin"]),
     ]
-    for a in ("ArmL","ArmR"):
+    # The hand points ride on the arms, so that what a hand holds (the suitor's heart) swings with it.
+    for a,point,pid in (("ArmL","LeftHand","lhand"),("ArmR","RightHand","rhand")):
         part=next(p for p in parts if p["name"]==a)
-        part["children"]=[shape("Hand","Circle",[0.16,0.16],[0,-0.24,0],L["skin"],25,grad=L["skin2"])]
+        part["children"]=[shape("Hand","Circle",[0.16,0.16],[0,-0.24,0],L["skin"],25,grad=L["skin2"]),
+                          {"name":point,"id":pid,"position":[0,-0.24,-0.1]}]
     parts+=L["extra"]+L["hair"]+mean_faces(L.get("face_extra",()))
-    hand={"name":"RightHand","id":"rhand","position":[0.36,-0.32,-0.1]}
-    lhand={"name":"LeftHand","id":"lhand","position":[-0.36,-0.32,-0.1]}
     holder={"name":"Arms","id":"holder","position":[0.28,0.2,-0.2]}
     model={"name":"Model","position":[0,0],"components":[
         {"type":"ShapeRenderer","id":"model","shape":"Circle","size":[0.8,0.14],"fillColor":"#2a1d3038","sortingOrder":20,
          "softness":0.04}],
-        "children":parts+[hand,lhand,holder]}
+        "children":parts+[holder]}
     display={"name":"Display","id":"display","position":[0,0],
       "components":[{"type":"Animator","id":"anim","controller":"Controllers/Characters/"+name},
                     {"type":"CharacterTemplate","charType":"NONE",

@@ -418,6 +418,19 @@ def levels():
     save(t + "ExitDoor", level([hero(-1.2), girl(-3.2, speed=0)], [
         block("Divider", [-2.5, -1.5], [0.3, 2.8]),
         inst("ExitDoor", "Exit Door", [2.6, -1.8])]))
+    # The same door whose end point also carries a paper roll to pick up: the door wins.
+    door = strip_none(exit_door())
+    door["position"] = [2.6, -1.8]
+    end = door["children"][1]
+    end["components"].append({"type": "DropItem", "dropType": "PAPER"})
+    save(t + "ExitDoorOnPaper", level([hero(-1.2), girl(-3.2, speed=0)], [
+        block("Divider", [-2.5, -1.5], [0.3, 2.8]), door]))
+    # The hero dies on vanishing spikes; the key then falls on his body.
+    save(t + "KeyOnDeadHero", level([hero(0.0, -1.7, speed=0)], [
+        inst("Spikes", "Spikes", [0.0, -2.7], [{"type": "GroundSkipes", "isDisappear": True}]),
+        inst("DoorKey", "Door Key", [0.1, 4.0], [{"type": "LockDoorKey", "_lockdoor": "lockdoor"}]),
+        inst("LockDoor", "Lock Door", [2.6, -1.7])]))
+    fix_ids(t + "KeyOnDeadHero")
     # The key drops into a basin of water.
     basin = [water(1.2 + 0.34 * (i % 5), -2.5 + 0.34 * (i // 5), "Water %d" % i) for i in range(15)]
     save(t + "KeyInWater", level([hero(-2.8, speed=0)], basin + [
@@ -430,6 +443,12 @@ def levels():
         inst("DoorKey", "Door Key", [-1.2, -2.6], [{"type": "LockDoorKey", "_lockdoor": "lockdoor"}]),
         inst("LockDoor", "Lock Door", [1.6, -1.7])]))
     fix_ids(t + "KeyCollected")
+    # A walking girl meets a saw; a rock rolls down a slope over a standing girl and off the floor's end.
+    save(t + "SawKills", level([girl(-2.4, speed=1)], [inst("SpinSaw", "Saw", [0.5, -2.4])]))
+    save(t + "RockRollsOver", level([girl(0.6)], [
+        block("Slope", [-1.9, -1.6], [3.6, 0.3], rotation=-24),
+        inst("RollingRock", "Rolling Rock", [-3.0, -0.4])],
+        floors=[block("Floor", [-0.6, -3.0], [6.8, 0.4]), block("Left Wall", [-3.8, -0.5], [0.4, 5])]))
     # A walking girl meets a toilet.
     save(t + "Toilet", level([girl(-2.4, speed=1), hero(-3.3, speed=0)], [inst("Toilet", "Toilet", [1.5, -2.3])]))
 

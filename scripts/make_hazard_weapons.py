@@ -59,12 +59,9 @@ def burst(name, pos, count, colors, size, speed, life, order, direction=90, spre
 # ---- rope ------------------------------------------------------------------------------------------
 
 def rope_template():
-    """A sack of gems hanging from a bolt in the ceiling; cut the rope and it drops."""
-    return obj("Rope", [0, 0], [
-        {"type": "RopeItem", "ropeLine": "line", "holder": "holder", "item": "weight", "distanceJoint": "joint"},
-        {"type": "LineRenderer", "id": "line", "startWidth": 0.13, "endWidth": 0.11, "startColor": "#8a5a34",
-         "endColor": "#b07a45", "sortingOrder": 10},
-    ], children=[
+    """A sack of gems hanging from a bolt in the ceiling; cut the rope and it drops. The rope lives on
+    the sack, so that a sack falling into the dead zone takes its rope along."""
+    return obj("Rope", [0, 0], children=[
         obj("Holder", [0, 0], [{"type": "Rigidbody2D", "id": "holderBody", "bodyType": "Static"}], id="holder",
             children=[part("Plate", "RoundedRectangle", [0.7, 0.22], [0, 0.12, 0.05], "#9ea3b5", 9, grad="#d9dbe4",
                            radius=0.08),
@@ -73,6 +70,9 @@ def rope_template():
             {"type": "Rigidbody2D", "fixedRotation": True, "mass": 2},
             {"type": "CircleCollider2D", "radius": 0.45},
             {"type": "DistanceJoint2D", "id": "joint", "connectedBody": "holderBody", "maxDistanceOnly": True},
+            {"type": "RopeItem", "ropeLine": "line", "holder": "holder", "item": "weight", "distanceJoint": "joint"},
+            {"type": "LineRenderer", "id": "line", "startWidth": 0.13, "endWidth": 0.11, "startColor": "#8a5a34",
+             "endColor": "#b07a45", "sortingOrder": 10},
         ], id="weight", children=[
             part("Sack", "Circle", [0.95, 0.9], [0, -0.05], "#c98a4b", 12, grad="#e9b77a", ow=0.07),
             part("Neck", "RoundedRectangle", [0.34, 0.2], [0, 0.42], "#a86d36", 13, radius=0.08),
@@ -502,6 +502,10 @@ save(T + "RopeHangingGirl.json", level(
                           {"type": "LineRenderer", "id": "ropeLine", "startWidth": 0.12, "endWidth": 0.12,
                            "startColor": "#8a5a34", "endColor": "#b07a45", "sortingOrder": 10}])],
     cutter=True))
+
+# A sack on a rope over the open void: once cut it falls into the dead zone.
+save(T + "RopeOverVoid.json", level([], [{"name": "Sack", "template": "Templates/Hazards/Rope", "position": [0, 4]}],
+                                    floors=[], cutter=True))
 
 # The hero walks right through portal A, comes out of B and walks on to the wall; walking back he
 # enters B and is sent to A.

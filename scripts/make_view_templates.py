@@ -211,11 +211,14 @@ def game_view():
         node("Bubble", [stretch(), shape(WHITE, radius=60, outline="#1C3D6E33", ow=5)]),
         text_node("Text", "", 48, box=(800, 150), cid="dialogText", color="#1C3D6E", outline=None),
     ])
-    bottom = node("Bottom", [rect((0, 0), (1, 0), pos=(0, 150), size=(0, 300))], [
+    # Clear of the banner along the bottom edge.
+    bottom = node("Bottom", [rect((0, 0), (1, 0), pos=(0, 300), size=(0, 300))], [
         button("ShopButton", rect((0, 0.5), pos=(130, 0), size=(190, 170)), "#12B886", "#63E6BE",
                click("root", "GameView", "OnViewShop"), [
-                   text_node("Icon", "🛒", 60, pos=(0, 22), box=(170, 80), bold=False, outline=None),
-                   text_node("Label", "SHOP", 40, pos=(0, -40), box=(180, 60)),
+                   node("Bag", [rect(pos=(0, 14), size=(80, 64)), shape(WHITE, radius=14)], [
+                       node("Handle", [rect(pos=(0, 38), size=(46, 46)),
+                                       shape("#FFFFFF00", kind="Circle", outline=WHITE, ow=8)])]),
+                   text_node("Label", "SHOP", 38, pos=(0, -48), box=(180, 60)),
                    node("Warning", [rect((1, 1), pos=(-14, -14), size=(56, 56)),
                                     shape("#FA5252", kind="Circle", outline=WHITE, ow=5)],
                         [text_node("Mark", "!", 40, box=(56, 56), outline=None)], oid="warning", active=False),

@@ -188,6 +188,27 @@ std::uint64_t Physics2D::StateHash() const {
     return h;
 }
 
+std::uint64_t Physics2D::StateHash(float quantum) const {
+    const float q = quantum > 0 ? quantum : 1e-3f;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    auto cell = [&](float v) { return static_cast<std::int64_t>(std::floor(v / q + 0.5f)); };
+    for (const BodyRec* rec : impl_->bodies) {
+        if (!rec->body) continue;
+        const b2Vec2 p = rec->body->GetPosition();
+        mix(cell(p.x));
+        mix(cell(p.y));
+        // The angle in tenths of a turn per grid step keeps a resting box from splitting states.
+        mix(cell(rec->body->GetAngle() * 0.1f));
+    }
+    return h;
+}
+
 int Physics2D::bodyCount() const {
     return static_cast<int>(impl_->bodies.size());
 }

@@ -99,6 +99,10 @@ class Physics2D final : public System {
     // Digest of every body's pose and velocity, in the order the bodies were made (determinism
     // checks: the same scene and inputs give the same value).
     std::uint64_t StateHash() const;
+    // Digest of a settled scene: every body's position and angle rounded to a grid of `quantum`
+    // (world units; degrees are scaled by the same step), velocities left out, so that two
+    // branches of play that leave the bodies resting in the same places agree.
+    std::uint64_t StateHash(float quantum) const;
     int bodyCount() const;
     int contactPairCount() const;
 

@@ -56,11 +56,18 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     font->pixelSize_ = pixelSize;
     font->ttf_ = std::move(ttf);
     for (const auto& faceSpec : faces) {
-        TTF_Font* f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
+        TTF_Font* f = nullptr;
+        if (faceSpec.data) {
+            SDL_RWops* rw =
+                SDL_RWFromConstMem(faceSpec.data->data(), static_cast<int>(faceSpec.data->size()));
+            if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, faceSpec.index);
+        } else {
+            f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
+        }
         if (!f) {
             Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
-                       "' from '" + faceSpec.path + "': " + TTF_GetError() +
-                       "; using the next font of the list");
+                       "' from '" + (faceSpec.data ? std::string("memory") : faceSpec.path) +
+                       "': " + TTF_GetError() + "; using the next font of the list");
             continue;
         }
         // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
@@ -69,7 +76,7 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
         TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
         TTF_SetFontScriptName(f, "Zyyy");
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        Face face{faceSpec.name, f, TTF_FontAscent(f)};
+        Face face{faceSpec.name, f, TTF_FontAscent(f), faceSpec.data};
         if (font->faces_.empty()) {
             font->ascent_ = face.ascent;
             font->descent_ = -TTF_FontDescent(f);

@@ -14,10 +14,13 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 // One font file (a face of a collection file when index > 0) under a name used by the font list.
+// A face read from a resource package carries its file's bytes in `data` instead of a path; every
+// font opened from it shares them, so they outlive the package they came from.
 struct FontFaceSpec {
     std::string name;
     std::string path;
     int index = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> data = nullptr;
 };
 
 // A font family at one pixel size: an ordered fallback list of faces. Each code point is drawn by
@@ -74,6 +77,7 @@ class Font {
         std::string name;
         TTF_Font* font = nullptr;
         int ascent = 0;
+        std::shared_ptr<const std::vector<std::uint8_t>> data;  // the file of a face read from memory
     };
     Font() = default;
     int RunWidth(const Run& run) const;

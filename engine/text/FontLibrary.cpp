@@ -117,6 +117,17 @@ void FontLibrary::SetFamily(const std::string& family, std::vector<std::string> 
     open_.clear();
 }
 
+void FontLibrary::RemoveFamily(const std::string& family) {
+    families_.erase(family);
+    std::erase_if(open_, [&](const auto& entry) { return entry.first.first == family; });
+    std::erase(reportedUnknown_, family);
+}
+
+void FontLibrary::RemoveFace(const std::string& face) {
+    faces_.erase(face);
+    open_.clear();
+}
+
 std::vector<FontFaceSpec> FontLibrary::FacesOf(const std::string& family) const {
     std::vector<FontFaceSpec> out;
     auto it = families_.find(family);

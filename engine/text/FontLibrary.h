@@ -35,6 +35,11 @@ class FontLibrary {
     void AddFace(FontFaceSpec face);
     void SetFamily(const std::string& family, std::vector<std::string> faceNames);
     void SetDefaultFamily(std::string family) { defaultFamily_ = std::move(family); }
+    // Drops a family (and a face) added at run time, such as the font of a resource package that
+    // is released. Fonts already handed out keep working; the next Get of the name falls back.
+    void RemoveFamily(const std::string& family);
+    void RemoveFace(const std::string& face);
+    bool HasFamily(const std::string& family) const { return families_.count(family) > 0; }
 
     // The family at a pixel size; an empty or unknown name gives the default family (an unknown
     // name is logged once). nullptr (logged) when none of its faces can be opened.

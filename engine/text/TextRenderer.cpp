@@ -116,21 +116,38 @@ void TextRenderer::ClearCache() {
 }
 
 std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_view paragraph,
-                                                  int width) const {
+                                                  std::size_t paragraphStart, int width) const {
     std::vector<TextLine> lines;
     // Right-to-left text is in visual order: its first words are at the right end, so lines are
     // taken from the right.
     const bool fromRight = ContainsArabic(paragraph);
-    auto pieces = BreakPieces(paragraph);
+    const auto pieceTexts = BreakPieces(paragraph);
+    // Every piece, and so every line, is a contiguous stretch of the paragraph; its offset is kept
+    // so that colour runs find their characters again.
+    struct Piece {
+        std::size_t offset;
+        std::u32string text;
+    };
+    std::vector<Piece> pieces;
+    std::size_t offset = paragraphStart;
+    for (const auto& text : pieceTexts) {
+        pieces.push_back(Piece{offset, text});
+        offset += text.size();
+    }
     if (fromRight) std::reverse(pieces.begin(), pieces.end());
 
-    auto emit = [&](std::u32string text) {
-        text = Trim(text);
-        const int w = font.Measure(text);
-        lines.push_back(TextLine{std::move(text), w});
+    auto emit = [&](std::u32string_view text, std::size_t start) {
+        std::size_t lead = 0;
+        while (lead < text.size() && IsSpace(text[lead]))
+            ++lead;
+        std::u32string trimmed = Trim(text);
+        const int w = font.Measure(trimmed);
+        lines.push_back(TextLine{std::move(trimmed), w, start + lead});
     };
+    std::u32string current;
+    std::size_t currentStart = paragraphStart;
     // A piece wider than the box on its own is cut between characters.
-    auto cutOverlong = [&](std::u32string& current) {
+    auto cutOverlong = [&] {
         while (current.size() > 1 && font.Measure(Trim(current)) > width) {
             std::size_t keep = 1;
             while (keep < current.size()) {
@@ -141,27 +158,30 @@ std::vector<TextLine> TextRenderer::WrapParagraph(Font& font, std::u32string_vie
             }
             if (keep >= current.size()) break;
             if (fromRight) {
-                emit(current.substr(current.size() - keep));
+                emit(std::u32string_view(current).substr(current.size() - keep),
+                     currentStart + current.size() - keep);
                 current.erase(current.size() - keep);
             } else {
-                emit(current.substr(0, keep));
+                emit(std::u32string_view(current).substr(0, keep), currentStart);
                 current.erase(0, keep);
+                currentStart += keep;
             }
         }
     };
 
-    std::u32string current;
     for (auto& piece : pieces) {
-        std::u32string candidate = fromRight ? piece + current : current + piece;
+        std::u32string candidate = fromRight ? piece.text + current : current + piece.text;
         if (Trim(current).empty() || font.Measure(Trim(candidate)) <= width) {
+            if (fromRight || current.empty()) currentStart = piece.offset;
             current = std::move(candidate);
         } else {
-            emit(current);
-            current = piece;
+            emit(current, currentStart);
+            current = piece.text;
+            currentStart = piece.offset;
         }
-        cutOverlong(current);
+        cutOverlong();
     }
-    emit(current);
+    emit(current, currentStart);
     return lines;
 }
 
@@ -179,10 +199,10 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const TextStyle& style, i
             start, end == std::u32string::npos ? std::u32string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
         if (style.wrap && boxWidth > 0 && !paragraph.empty()) {
-            for (auto& line : WrapParagraph(*font, paragraph, std::max(wrapWidth, 1)))
+            for (auto& line : WrapParagraph(*font, paragraph, start, std::max(wrapWidth, 1)))
                 layout.lines.push_back(std::move(line));
         } else {
-            layout.lines.push_back(TextLine{std::u32string(paragraph), font->Measure(paragraph)});
+            layout.lines.push_back(TextLine{std::u32string(paragraph), font->Measure(paragraph), start});
         }
         if (end == std::u32string::npos) break;
         start = end + 1;
@@ -226,7 +246,35 @@ std::shared_ptr<const Image> TextRenderer::LineImage(Font& font, const TextLine&
     return image;
 }
 
-Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight) {
+void TextRenderer::DrawLine(Image& out, Font& font, const TextLine& line, const TextStyle& style,
+                            const std::vector<ColorRun>& runs, int x, int y) {
+    if (runs.empty()) {
+        out.BlendOver(*LineImage(font, line, style), x, y);
+        return;
+    }
+    // The colour of each code point of the line, then one picture per stretch of one colour.
+    const auto colourAt = [&](std::size_t index) {
+        for (const auto& run : runs)
+            if (index >= run.start && index < run.end) return run.color;
+        return style.color;
+    };
+    TextStyle segmentStyle = style;
+    std::size_t begin = 0;
+    while (begin < line.text.size()) {
+        const Color colour = colourAt(line.start + begin);
+        std::size_t end = begin + 1;
+        while (end < line.text.size() && PackColor(colourAt(line.start + end)) == PackColor(colour))
+            ++end;
+        const std::u32string piece = line.text.substr(begin, end - begin);
+        segmentStyle.color = colour;
+        out.BlendOver(*LineImage(font, TextLine{piece, 0, 0}, segmentStyle), x, y);
+        x += font.Measure(piece);
+        begin = end;
+    }
+}
+
+Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight,
+                           const std::vector<ColorRun>& runs) {
     const TextLayout layout = Layout(utf8, style, boxWidth);
     auto font = fonts_.Get(style.family, style.size);
     if (!font || layout.lines.empty()) return Image(std::max(boxWidth, 0), std::max(boxHeight, 0));
@@ -252,7 +300,6 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
     }
     for (const auto& line : layout.lines) {
         if (!line.text.empty()) {
-            const auto image = LineImage(*font, line, style);
             const int lineWidth = line.width + 2 * margin;
             int x = 0;
             switch (style.horizontal) {
@@ -267,7 +314,7 @@ Image TextRenderer::Render(std::string_view utf8, const TextStyle& style, int bo
                     break;
             }
             // An outlined line image already carries its margin on every side.
-            out.BlendOver(*image, x, y - font->padTop());
+            DrawLine(out, *font, line, style, runs, x, y - font->padTop());
         }
         y += layout.lineHeight;
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/image/Image.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/RichText.h"
 
 namespace engine {
 
@@ -32,7 +33,8 @@ struct TextStyle {
 
 struct TextLine {
     std::u32string text;
-    int width = 0;  // pixels, without outline margins
+    int width = 0;          // pixels, without outline margins
+    std::size_t start = 0;  // index of its first code point in the whole text
 };
 
 struct TextLayout {
@@ -62,8 +64,10 @@ class TextRenderer {
 
     TextLayout Layout(std::string_view utf8, const TextStyle& style, int boxWidth);
     // The text placed in a box of boxWidth × boxHeight pixels by the style's alignment (clipped
-    // to the box). A box side <= 0 takes the size of the text.
-    Image Render(std::string_view utf8, const TextStyle& style, int boxWidth = 0, int boxHeight = 0);
+    // to the box). A box side <= 0 takes the size of the text. Colour runs (code point ranges of
+    // utf8, see ParseRichText) draw their stretches in their own colour; the rest takes the style's.
+    Image Render(std::string_view utf8, const TextStyle& style, int boxWidth = 0, int boxHeight = 0,
+                 const std::vector<ColorRun>& runs = {});
 
     const Stats& stats() const { return stats_; }
     void ClearCache();
@@ -74,7 +78,11 @@ class TextRenderer {
         std::shared_ptr<const Image> image;
     };
     std::shared_ptr<const Image> LineImage(Font& font, const TextLine& line, const TextStyle& style);
-    std::vector<TextLine> WrapParagraph(Font& font, std::u32string_view paragraph, int width) const;
+    std::vector<TextLine> WrapParagraph(Font& font, std::u32string_view paragraph, std::size_t paragraphStart,
+                                        int width) const;
+    // One laid-out line into out at (x, y), cut into stretches of one colour each.
+    void DrawLine(Image& out, Font& font, const TextLine& line, const TextStyle& style,
+                  const std::vector<ColorRun>& runs, int x, int y);
 
     FontLibrary& fonts_;
     std::size_t cacheLimit_;

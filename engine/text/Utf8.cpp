@@ -93,4 +93,46 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
+char32_t ToUpper(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c < 0xB5) return c;
+    if (c == 0xB5) return 0x39C;  // micro sign -> Greek capital mu
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A: capital and small letters alternate, the capital first; the pairs start on
+    // an even code point except in 0x139..0x148 and 0x179..0x17E, where they start on an odd one.
+    if (c >= 0x100 && c <= 0x137) return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x139 && c <= 0x148) return (c % 2 == 0) ? c - 1 : c;
+    if (c >= 0x14A && c <= 0x177) return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x179 && c <= 0x17E) return (c % 2 == 0) ? c - 1 : c;
+    if (c == 0x1A1 || c == 0x1B0) return c - 1;  // Vietnamese horned o and u
+    if (c == 0x180) return 0x243;
+    // Greek.
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c == 0x3C2) return 0x3A3;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
+    // Cyrillic.
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if (c >= 0x460 && c <= 0x481) return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x48A && c <= 0x4BF) return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x4D0 && c <= 0x52F) return (c % 2 == 1) ? c - 1 : c;
+    // Latin Extended Additional (Vietnamese tone letters and others).
+    if (c >= 0x1E00 && c <= 0x1E95) return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x1EA0 && c <= 0x1EFF) return (c % 2 == 1) ? c - 1 : c;
+    // Fullwidth Latin.
+    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
+    return c;
+}
+
+std::string ToUpperUtf8(std::string_view utf8) {
+    std::u32string text = DecodeUtf8(utf8);
+    for (char32_t& c : text)
+        c = ToUpper(c);
+    return EncodeUtf8(text);
+}
+
 }  // namespace engine

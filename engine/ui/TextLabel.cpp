@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderContext.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -16,41 +17,13 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(TextLabel, "TextLabel");
 
 namespace {
-bool IsTagName(std::string_view name) {
-    static constexpr std::string_view kTags[] = {"color", "b", "i", "size", "material", "u", "s"};
-    for (std::string_view t : kTags)
-        if (name == t) return true;
-    return false;
-}
-
 std::string ColorKey(const Color& c) {
     return std::to_string(PackColor(c));
 }
 }  // namespace
 
 std::string TextLabel::StripMarkup(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        if (s[i] == '<') {
-            const std::size_t close = s.find('>', i);
-            if (close != std::string::npos) {
-                std::size_t p = i + 1;
-                if (p < close && s[p] == '/') ++p;
-                std::size_t e = p;
-                while (e < close && std::isalpha(static_cast<unsigned char>(s[e])))
-                    ++e;
-                const std::string_view name(s.data() + p, e - p);
-                // "<color=#ff0000>", "</color>", "<b>": known tags only, so "a < b > c" stays text.
-                if (IsTagName(name) && (e == close || s[e] == '=')) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += s[i++];
-    }
-    return out;
+    return ParseRichText(s).plain;
 }
 
 std::string TextLabel::DisplayText() const {
@@ -65,7 +38,14 @@ void TextLabel::Draw(UiDrawArgs& args) {
     const int boxW = static_cast<int>(std::lround(r.width * sx));
     const int boxH = static_cast<int>(std::lround(r.height * sy));
     if (boxW <= 0 || boxH <= 0) return;
-    const std::string shown = DisplayText();
+    // With richText the markup becomes colour runs; the key holds the marked-up text, so a change
+    // of colour alone renders anew.
+    RichText rich;
+    if (richText)
+        rich = ParseRichText(text);
+    else
+        rich.plain = text;
+    const std::string& shown = rich.plain;
 
     TextStyle style;
     style.family = font;
@@ -79,10 +59,10 @@ void TextLabel::Draw(UiDrawArgs& args) {
     style.outlineWidth = std::max(1, static_cast<int>(std::lround(outlineWidth * sy)));
     style.outlineColor = outlineColor;
 
-    std::string key = shown;
+    std::string key = text;
     key += '\x1f' + font + '\x1f' + std::to_string(style.size) + '\x1f' + ColorKey(style.color) + '\x1f' +
            std::to_string(static_cast<int>(alignment)) + std::to_string(static_cast<int>(verticalAlignment)) +
-           (wrap ? "w" : "n") + std::to_string(lineSpacing) + '\x1f' +
+           (wrap ? "w" : "n") + (richText ? "r" : "p") + std::to_string(lineSpacing) + '\x1f' +
            (outline ? std::to_string(style.outlineWidth) + ColorKey(outlineColor) : std::string("-")) +
            '\x1f' + std::to_string(boxW) + 'x' + std::to_string(boxH);
     if (key != key_) {
@@ -106,7 +86,7 @@ void TextLabel::Draw(UiDrawArgs& args) {
             fontMissing_ = true;
             return;
         }
-        if (!shown.empty()) image_ = args.ui.text().Render(shown, style, boxW, boxH);
+        if (!shown.empty()) image_ = args.ui.text().Render(shown, style, boxW, boxH, rich.runs);
         ++renders_;
     }
     if (image_.empty()) return;

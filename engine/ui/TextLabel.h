@@ -17,8 +17,8 @@ ENGINE_ENUM_NAMES(VerticalAlign, {"Top", VerticalAlign::Top}, {"Middle", Vertica
 // A text in the object's rectangle: a font family of the font list (assets/fonts.json; empty is
 // the default family), a size in canvas units, colour, alignment, wrapping at the rectangle's
 // width and an optional outline. Text is drawn exactly as given: right-to-left text arrives
-// shaped (ArabicShaper) and is not shaped again. With richText, markup tags such as
-// "<color=#ff0000>" and "</color>" are left out of what is drawn.
+// shaped (ArabicShaper) and is not shaped again. With richText, "<color=#ff0000>..</color>" draws
+// its stretch in that colour and the other tags of ParseRichText are left out of what is drawn.
 //
 // The picture is rendered at the on-screen pixel size and kept until the text, the style or the
 // on-screen size changes; canvas-group fades only change how it is blended.

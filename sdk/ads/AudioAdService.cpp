@@ -118,11 +118,17 @@ void AdguardPlugin::initialize(const std::string& uid, const std::string& token,
     if (uid.empty()) throw std::invalid_argument("ad guard: no user identifier");
     (void)token;
     initialized_ = true;
-    answerAt_ = wantsAnswer && answerDelay >= 0 ? now_ + answerDelay : -1;
+    // Timed from the next frame: a plugin made just now has not seen the clock yet.
+    startPending_ = wantsAnswer && answerDelay >= 0;
+    answerAt_ = -1;
 }
 
 void AdguardPlugin::Advance(double now) {
     now_ = now;
+    if (startPending_) {
+        startPending_ = false;
+        answerAt_ = now_ + answerDelay;
+    }
     if (answerAt_ < 0 || now_ < answerAt_) return;
     answerAt_ = -1;
     if (deliver) deliver("onInitFinished", "ok");

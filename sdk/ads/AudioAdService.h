@@ -78,6 +78,7 @@ class AdguardPlugin {
 
   private:
     bool initialized_ = false;
+    bool startPending_ = false;
     double answerAt_ = -1;
     double now_ = 0;
 };

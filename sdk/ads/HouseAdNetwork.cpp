@@ -67,6 +67,10 @@ const AdFormatSettings& HouseAdNetwork::Of(Format f) const {
     return settings.rewarded;
 }
 
+void HouseAdNetwork::Initialize(std::function<void()> initialized) {
+    if (initialized) initCallbacks_.push_back(std::move(initialized));
+}
+
 void HouseAdNetwork::RegisterAdUnits(Format format, std::vector<std::string> units) {
     units_[static_cast<int>(format)] = std::move(units);
 }
@@ -211,6 +215,13 @@ void HouseAdNetwork::Impression(Format f, const std::string& unit) {
 
 void HouseAdNetwork::Advance(double now, double delta) {
     now_ = now;
+    if (!initCallbacks_.empty()) {
+        initialized_ = true;
+        auto callbacks = std::move(initCallbacks_);
+        initCallbacks_.clear();
+        for (auto& cb : callbacks)
+            cb();
+    }
     for (auto f : {Format::Banner, Format::Interstitial, Format::Rewarded}) {
         if (S(f).loading && now_ >= S(f).answerAt) Answer(f);
     }

@@ -61,6 +61,11 @@ class HouseAdNetwork {
     AdNetworkSettings settings;
     Notifications notify;
 
+    // Starts the service; `initialized` is told once, on the next frame (a second call before then
+    // adds its callback to the same start, one after it is told at once on the next frame too).
+    void Initialize(std::function<void()> initialized);
+    bool initialized() const { return initialized_; }
+
     void RegisterAdUnits(Format format, std::vector<std::string> units);
     void RequestBanner(const std::string& unit);
     void SetBannerVisible(const std::string& unit, bool visible);
@@ -125,6 +130,8 @@ class HouseAdNetwork {
     std::string rewardedUnit_;
     int impressions_ = 0;
     std::thread worker_;
+    bool initialized_ = false;
+    std::vector<std::function<void()>> initCallbacks_;
 };
 
 // Advances the stand-in networks once a frame, at its start, on the world's unscaled clock.

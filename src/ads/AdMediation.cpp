@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FieldIO.h"
 #include "engine/records/JsonRecord.h"
 #include "src/ads/TrackingImpressionEvent.h"
 #include "src/core/Logger.h"
@@ -14,6 +15,7 @@
 #include "src/services/TrackingManager.h"
 
 namespace Zandor {
+ENGINE_REGISTER_COMPONENT(AdMediation, "AdMediation");
 
 namespace {
 constexpr const char* TAG_MEDIATION = "[Vexo Mediation]";

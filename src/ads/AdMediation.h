@@ -51,6 +51,17 @@ class AdMediation : public Utilities::SingletonPersistent<AdMediation> {
 
     AdsFrequencyDef AdsFrequency;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("androidBannerAdUnit", androidBannerAdUnit);
+        v("androidInterstitialAdUnit", androidInterstitialAdUnit);
+        v("androidRVAdUnit", androidRVAdUnit);
+        v("iOSBannerAdUnit", iOSBannerAdUnit);
+        v("iOSInterstitialAdUnit", iOSInterstitialAdUnit);
+        v("iOSRVAdUnit", iOSRVAdUnit);
+        v("LoadingEvent", LoadingEvent);
+    }
+
     bool IsInitialized() const { return _isInitialized; }
     void Initialize();
 

@@ -1,8 +1,10 @@
 #include "src/ads/AdNetworkManager.h"
 
+#include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 
 namespace Zandor {
+ENGINE_REGISTER_COMPONENT(AdNetworkManager, "AdNetworkManager");
 
 void AdNetworkManager::OnCreate() {
     SingletonComponent<AdNetworkManager>::OnCreate();

@@ -15,6 +15,13 @@ class AdNetworkManager : public Utilities::SingletonComponent<AdNetworkManager> 
     std::string androidAppId = "house-extra";
     std::string iosAppId;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("testMode", testMode);
+        v("androidAppId", androidAppId);
+        v("iosAppId", iosAppId);
+    }
+
     void InitializeSDK();
     const sdk::ExtraAdNetwork::Config& config() const { return config_; }
 

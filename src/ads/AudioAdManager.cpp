@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"
 #include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
@@ -10,6 +11,7 @@
 #include "src/services/TrackingManager.h"
 
 namespace Zandor {
+ENGINE_REGISTER_COMPONENT(AudioAdManager, "AudioAdManager");
 
 namespace {
 double Now() {

@@ -23,6 +23,14 @@ class AudioAdManager : public Utilities::SingletonPersistent<AudioAdManager> {
     bool testMode = false;
     float delayTimer = 30.f;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("IsInitializeAtStart", IsInitializeAtStart);
+        v("YOUR_APP_KEY", YOUR_APP_KEY);
+        v("IOS_APPSTORE_ID", IOS_APPSTORE_ID);
+        v("testMode", testMode);
+    }
+
     void Initialize();
     void CreateBannerRequest();
     void ShowAudioAds(const std::string& adUnitId);

@@ -127,6 +127,15 @@ class GameApplication : public Zandor::Utilities::SingletonPersistentAutoCreate<
     // The progress file in the persistent data folder.
     static std::string SavedFilePath();
 
+    // Tracking authorisation, from the configuration. This platform never asks for it, so the
+    // level is only kept.
+    int attMinLevel = 5;
+    bool checkiOS145 = false;
+    void SetATTMinLevel(int level) {
+        if (level > 0) attMinLevel = level;
+    }
+    void SetCheckIOS145(bool value) { checkiOS145 = value; }
+
   protected:
     void OnCreate() override;
 

@@ -36,10 +36,10 @@ GameView* GameStart::PushedView() {
 }
 
 void GameStart::OnStart() {
-    StartRoutine(Start(world(), withAds));
+    StartRoutine(Start(world(), withAds, standInLevels));
 }
 
-engine::Routine GameStart::Start(engine::World& world, bool withAds) {
+engine::Routine GameStart::Start(engine::World& world, bool withAds, std::vector<std::string> standInLevels) {
     UIManager* ui = UIManager::Instance();
     if (!ui) ui = Ensure<UIManager>(world, "UIManager");
     if (!world.FindObjectOfType<DesktopShortcuts>()) Ensure<DesktopShortcuts>(world, "DesktopShortcuts");
@@ -49,7 +49,16 @@ engine::Routine GameStart::Start(engine::World& world, bool withAds) {
     GameApplication* app = GameApplication::Instance();
     app->LoadData();
     co_await app->LoadPackagedLevelList();
-    app->GenerateLevelList(app->packagedLevelList);
+    if (app->packagedLevelList.empty() && !standInLevels.empty()) {
+        Zandor::Logger::Error(
+            "The packaged configuration lists no levels; playing the boot scene's stand-ins",
+            Zandor::Logger::TAG);
+        for (const std::string& level : standInLevels)
+            if (!app->HasScene(level)) app->scenesInBuild.push_back(level);
+        app->GenerateLevelList(standInLevels);
+    } else {
+        app->GenerateLevelList(app->packagedLevelList);
+    }
 
     auto pushed = std::make_shared<bool>(false);
     ui->PushView(kGameViewPath, UILayer::FOREGROUND, [pushed](UIView* view) {

@@ -3,6 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class World;
 }
@@ -19,14 +22,18 @@ class GameStart : public engine::Component {
   public:
     // Also start the ad service (the program does; tests that drive ads make their own).
     bool withAds = true;
+    // Scenes played when the packaged configuration lists no levels (a build without level data).
+    std::vector<std::string> standInLevels;
 
     template <class V>
     void Reflect(V& v) {
         v("withAds", withAds);
+        v("standInLevels", standInLevels);
     }
 
-    // The start as a routine on `owner`; finishes when the game view has begun its first level.
-    static engine::Routine Start(engine::World& world, bool withAds);
+    // The start as a routine; finishes when the game view has begun its first level.
+    static engine::Routine Start(engine::World& world, bool withAds,
+                                 std::vector<std::string> standInLevels = {});
     // The game view once pushed (nullptr before).
     static GameView* PushedView();
 

@@ -66,13 +66,6 @@ Zandor::DateTime LocalNow() {
     return utc + std::chrono::seconds(local.tm_gmtoff);
 }
 
-// Noon of the day after `now`.
-Zandor::DateTime TomorrowNoon(Zandor::DateTime now) {
-    const auto day = std::chrono::floor<std::chrono::days>(now);
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(day + std::chrono::days(1) +
-                                                                   std::chrono::hours(12));
-}
-
 engine::Scene* SceneByHandle(engine::World& world, int handle) {
     if (handle == 0) return nullptr;
     for (int i = 0; i < world.scenes().sceneCount(); ++i)
@@ -520,23 +513,35 @@ void GameView::PushUpdateView() {
     if (UIManager* ui = UIManager::Instance()) ui->PushView(UPDATE_VIEW, UILayer::FOREGROUND);
 }
 
+bool GameView::RetentionDue(const std::string* stored, Zandor::DateTime now) {
+    if (!stored) return true;
+    Zandor::DateTime date;
+    if (!Utils::TryParseDateTimeExact(*stored, date)) return true;
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(date - now).count();
+    return !(seconds >= 1 && seconds <= kRetentionWindowSeconds);
+}
+
+Zandor::DateTime GameView::NextRetentionDay(Zandor::DateTime now) {
+    const auto day = std::chrono::floor<std::chrono::days>(now);
+    return std::chrono::time_point_cast<std::chrono::milliseconds>(day + std::chrono::days(1) +
+                                                                   std::chrono::hours(12));
+}
+
 void GameView::CheckDailyReward() {
     const int currentDay = OfflineData::GetInt(CURRENTDAY, 1);
     GameApplication* app = GameApplication::Instance();
     if (!HasRewardedVideo() || currentDay > 7 || app->GetLevelIndex() <= app->GiftLevel) return;
     const Zandor::DateTime now = LocalNow();
+    bool due = true;
     try {
-        if (OfflineData::ContainsKey(RETENTION_DAY)) {
-            Zandor::DateTime stored;
-            if (Utils::TryParseDateTimeExact(OfflineData::GetString(RETENTION_DAY), stored)) {
-                const auto seconds = std::chrono::floor<std::chrono::seconds>(stored - now).count();
-                if (seconds >= 1 && seconds <= kRetentionWindowSeconds) return;
-            }
-        }
+        const bool has = OfflineData::ContainsKey(RETENTION_DAY);
+        const std::string stored = has ? OfflineData::GetString(RETENTION_DAY) : std::string();
+        due = RetentionDue(has ? &stored : nullptr, now);
     } catch (const std::exception& e) {
         Logger::Error(e.what(), "[RETENTION_DAY]");
     }
-    OfflineData::SetString(RETENTION_DAY, Utils::ConvertDateTimeToString(TomorrowNoon(now)));
+    if (!due) return;
+    OfflineData::SetString(RETENTION_DAY, Utils::ConvertDateTimeToString(NextRetentionDay(now)));
     ShowDailyReward(currentDay);
 }
 

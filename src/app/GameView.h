@@ -13,6 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "src/app/ResultIcon.h"
 #include "src/app/UIView.h"
+#include "src/core/Utils.h"
 
 namespace engine {
 class Scene;
@@ -110,6 +111,12 @@ class GameView : public UIView {
     void OnViewShop();
     void ShowDebugView();
     void OnFinishPlayingResultIcon();
+
+    // The daily reward's day gate: due unless the stored retention date (local time, "MM/dd/yyyy
+    // HH:mm:ss") lies 1 s to two days ahead of now; a missing or unreadable date is due.
+    static bool RetentionDue(const std::string* stored, Zandor::DateTime now);
+    // Noon of the day after now: the next retention date.
+    static Zandor::DateTime NextRetentionDay(Zandor::DateTime now);
 
     // --- state, for the debug view and tests ---
     State GetState() const { return state; }

@@ -23,6 +23,7 @@
 #include "src/core/Logger.h"
 
 namespace engine {
+class AssetPackage;
 class Transform;
 class WebRequest;
 class Texture;
@@ -151,6 +152,12 @@ class Utils {
                                                 std::function<void(const std::string&)> callback);
     static engine::Routine GetPackagedAssetData(
         std::string dataPath, std::function<void(const std::vector<std::uint8_t>&)> callback);
+    // A timed routine that opens a resource package of the packaged assets folder straight from
+    // the file system, hands it to callback, and ends one frame later. A package that cannot be
+    // opened (missing, malformed, a refused path) is logged with the tag "[AssetPackage]" and the
+    // callback is not called; the caller keeps whatever it had.
+    static engine::Routine GetPackagedAssetPackage(
+        std::string dataPath, std::function<void(std::shared_ptr<engine::AssetPackage>)> callback);
     // A timed routine that downloads a picture (PNG or JPEG) and calls back with it; a network,
     // HTTP or decoding failure is logged as "[Load Texture Error]" and the error, tag "[Zandor]",
     // and the callback is not called.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/storage/AssetPackage.h"
 #include "engine/storage/Paths.h"
 #include "src/core/Utils.h"
 
@@ -63,6 +64,28 @@ std::string Utils::LoadTextFile(const std::string& dataPath) {
 std::optional<std::vector<std::uint8_t>> Utils::LoadDataFile(const std::string& dataPath) {
     if (!IsRegularFile(dataPath)) return std::nullopt;
     return engine::AtomicFile::Read(dataPath, kMaxWholeFile);
+}
+
+engine::Routine Utils::GetPackagedAssetPackage(
+    std::string dataPath, std::function<void(std::shared_ptr<engine::AssetPackage>)> callback) {
+    constexpr const char* kTag = "[AssetPackage]";
+    try {
+        std::string error;
+        const std::string file = engine::Paths::ResolvePackaged(dataPath, &error);
+        std::shared_ptr<engine::AssetPackage> package;
+        if (file.empty())
+            error = "packaged path '" + dataPath + "' refused: " + error;
+        else
+            package = engine::AssetPackage::Open(file, &error);
+        if (package) {
+            if (callback) callback(std::move(package));
+        } else {
+            Logger::Error(error, kTag);
+        }
+    } catch (const std::exception& e) {
+        Logger::Error(e.what(), kTag);
+    }
+    co_await engine::NextFrame();
 }
 
 }  // namespace Zandor

@@ -141,11 +141,17 @@ engine::Routine RemoteConfig::LoadOfflineConfig(Callback callbackRes, bool force
 }
 
 engine::Routine RemoteConfig::LoadDefaultAssetConfig(Callback callbackRes) {
-    co_await Utils::GetPackagedAssetData<GameConfig>(DEFAULT_CONFIG, [callbackRes](const GameConfig& config) {
-        if (callbackRes) callbackRes(config);
-        if (!Utils::SaveFile(config, CONFIG_FILE)) Utils::DeleteSaveFile(CONFIG_FILE);
-        OfflineData::SetString(SaveString::CONFIG_URL, "");
-    });
+    // The read is awaited, so the callback can be reached by reference. A lambda copying it
+    // crashed with GCC 12: a by-copy capture inside a co_await expression shared the storage of
+    // the copied std::function, which was then destroyed twice (only callbacks too large for
+    // std::function's inline buffer showed it).
+    co_await Utils::GetPackagedAssetData<GameConfig>(DEFAULT_CONFIG,
+                                                     [&callbackRes](const GameConfig& config) {
+                                                         if (callbackRes) callbackRes(config);
+                                                         if (!Utils::SaveFile(config, CONFIG_FILE))
+                                                             Utils::DeleteSaveFile(CONFIG_FILE);
+                                                         OfflineData::SetString(SaveString::CONFIG_URL, "");
+                                                     });
 }
 
 engine::Routine RemoteConfig::StartCheckingNewConfig(std::shared_ptr<GameInfo> gameInfo,

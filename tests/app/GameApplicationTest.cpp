@@ -11,6 +11,7 @@
 
 #include "engine/core/World.h"
 #include "engine/records/AtomicFile.h"
+#include "engine/render/RenderSystem.h"
 #include "src/app/UIManager.h"
 #include "src/core/OfflineData.h"
 
@@ -215,6 +216,43 @@ TEST_F(Progress, DebugModeWrapsAndPlaysChosenLevels) {
     EXPECT_EQ(app->GetLevelName(), "C");
     app->GoToLevel({"Secret", "42"});
     EXPECT_EQ(app->GetLevelNumber(), 42);
+}
+
+TEST_F(Progress, ConsoleCommandsOfDebugMode) {
+    world.GetOrAddSystem<engine::RenderSystem>().SetResolution(540, 960);
+    app->GenerateLevelList(Names{"A", "B", "C"});
+    app->BeginLevel();
+    EXPECT_EQ(app->GetTerminal(), nullptr) << "no console outside debug mode";
+    app->EnableDebugMode();
+    engine::DebugConsole* console = app->GetTerminal();
+    ASSERT_NE(console, nullptr);
+    for (const char* name : {"help", "goto", "next", "prev", "reset", "clear_save", "whoami", "set_res",
+                             "reset_res", "hide_hud", "show_hud"})
+        EXPECT_TRUE(console->HasCommand(name)) << name;
+
+    EXPECT_TRUE(console->Execute("whoami"));
+    EXPECT_EQ(console->Entries().back().message, "A");
+    EXPECT_FALSE(console->Execute("goto")) << "goto needs a level";
+    EXPECT_TRUE(console->Execute("goto Secret 7"));
+    EXPECT_EQ(app->testLevelName, "Secret");
+    EXPECT_EQ(app->testLevelNumber, 7);
+
+    // A narrower shape keeps the recorded height, a wider one the recorded width; the original
+    // shape (or reset_res) brings the recorded size back.
+    struct Case {
+        const char* line;
+        int width, height;
+    };
+    for (const Case& c :
+         {Case{"set_res 1 1", 540, 540}, Case{"set_res 9 32", 270, 960}, Case{"reset_res", 540, 960},
+          Case{"set_res 2 1", 540, 270}, Case{"set_res 9 16", 540, 960}}) {
+        EXPECT_TRUE(console->Execute(c.line)) << c.line;
+        EXPECT_EQ(engine::Screen::width(), c.width) << c.line;
+        EXPECT_EQ(engine::Screen::height(), c.height) << c.line;
+    }
+    EXPECT_FALSE(console->Execute("set_res 16"));
+    EXPECT_TRUE(console->Execute("set_res wide tall"));
+    EXPECT_EQ(console->Entries().back().type, engine::DebugConsole::EntryType::Error);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/ads/HouseAdNetwork.h"
+#include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
@@ -20,6 +22,7 @@
 #include "src/app/QuitView.h"
 #include "src/app/RateView.h"
 #include "src/app/ResultView.h"
+#include "src/app/SplashScreen.h"
 #include "src/app/UIManager.h"
 #include "src/game/framework/BaseGame/BaseGame.h"
 #include "src/services/TrackingManager.h"
@@ -68,6 +71,24 @@ class GameLoop : public ::testing::Test {
     }
 
     bool Until(const std::function<bool()>& done) { return engine::test::StepUntil(world, done); }
+
+    // The stand-in ad network with every format filled at once and a one-second video.
+    void StartAds() {
+        sdk::HouseAdNetwork::Reset();
+        sdk::HouseAdNetwork::Get().settings.videoLength = 1;
+        sdk::HouseAdNetwork::Get().settings.closeDelay = 0.5f;
+        world.GetOrAddSystem<sdk::AdNetworkDriver>();
+        auto* ads = world.CreateObject("AdMediation")->AddComponent<Zandor::AdMediation>();
+        Zandor::AdsFrequencyDef def;
+        def.DelayLoadBanner = def.DelayLoadInt = def.DelayLoadRV = 0;
+        ads->SetAdsFrequency(def);
+        ads->Initialize();
+        EXPECT_TRUE(Until([&] { return ads->IsInterstitialReady() && ads->IsRewardedVideoReady(); }));
+    }
+    void TearDown() override {
+        sdk::AdNetworkDriver::ClearTickers();
+        sdk::HouseAdNetwork::Reset();
+    }
 
     // Taps the middle of a widget through the pointer input, as a player's mouse click would.
     void Tap(const engine::GameObject& target) {
@@ -158,6 +179,50 @@ TEST_F(GameLoop, LossReloadsTheSameLevelAsARefresh) {
     EXPECT_EQ(app->GetLevelNumber(), 1);
 }
 
+TEST_F(GameLoop, RatingViewOpenedByTheWinHoldsThePlayerUntilClosed) {
+    app->RatingMinLevel = 1;
+    Start({kWin, kWin2, kLose});
+    ASSERT_TRUE(Until([&] { return Result() && ui->IsReady() && Result()->IsNextButtonEnabled(); }));
+    ASSERT_EQ(ui->Stack(UILayer::OVERLAY).size(), 1u);
+    auto* rate = dynamic_cast<RateView*>(ui->Stack(UILayer::OVERLAY).back().Get());
+    ASSERT_NE(rate, nullptr);
+    ResultView* result = Result();
+    Tap(result->nextButton->gameObject());
+    EXPECT_FALSE(result->IsInNextLevelAnimation()) << "the rating pop-up above takes the tap";
+    Tap(*rate->gameObject().Find("Panel/RateButton"));
+    EXPECT_EQ(Events("press_rating"), 1);
+    // A choice made before the pop-up came up: the coins are credited, but three seconds on
+    // the level still waits for the pop-up.
+    result->OnNextClicked();
+    const int before = Coins::Balance();
+    for (int i = 0; i < 180; ++i)
+        world.Step();
+    EXPECT_EQ(view->GetState(), State::RESULT);
+    EXPECT_FALSE(result->ShouldShowNextLevel());
+    EXPECT_EQ(Coins::Balance(), before + 100);
+    Tap(*rate->gameObject().Find("Panel/CloseButton"));
+    ASSERT_TRUE(Until([&] { return view->GetState() == State::RUN && view->GetLevelName() == kWin2; }));
+    EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY));
+}
+
+TEST_F(GameLoop, SplashFadesInWithItsShowAndOutWithItsHide) {
+    SplashScreen* splash = nullptr;
+    ui->PushView("UI/Views/Splash", UILayer::OVERLAY,
+                 [&](UIView* v) { splash = dynamic_cast<SplashScreen*>(v); });
+    // Just loaded: the logo is still clear; the show lasts the fading time.
+    auto* loaded = ui->Stack(UILayer::OVERLAY).empty() ? nullptr : ui->Stack(UILayer::OVERLAY).back().Get();
+    EXPECT_EQ(loaded, nullptr) << "on the stack only once shown";
+    const double start = world.clock().time;
+    ASSERT_TRUE(Until([&] { return splash != nullptr; }));
+    EXPECT_NEAR(world.clock().time - start, splash->fadingTime, 0.1);
+    EXPECT_NEAR(splash->logo->GetTint().a, 1.f, 0.01f);
+    bool popped = false;
+    const double hideStart = world.clock().time;
+    ui->PopView(UILayer::OVERLAY, [&] { popped = true; });
+    ASSERT_TRUE(Until([&] { return popped; }));
+    EXPECT_GE(world.clock().time - hideStart, 1.0);
+}
+
 TEST_F(GameLoop, LastConfiguredLevelComesBackTomorrowWithoutANextButton) {
     Start({kWin});
     ASSERT_TRUE(Until([&] { return Result() && ui->IsReady(); }));
@@ -224,6 +289,75 @@ TEST_F(GameLoop, EscapeLeavesTheResultViewToItsOwnFlow) {
         world.Step();
     EXPECT_NE(Result(), nullptr);
     EXPECT_TRUE(ui->IsLayerEmpty(UILayer::OVERLAY)) << "no quit question over the result view";
+}
+
+// With the ad service up: "next" credits 100 coins (5 flying) and an interstitial follows (the
+// progression is not at its last level yet); the video credits 300 (25 flying) and none does.
+struct ChoiceCase {
+    const char* name;
+    bool video;
+    int coins, flying, interstitials;
+};
+class ResultChoice : public GameLoop, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ResultChoice, DecidesCoinsAndInterstitial) {
+    const ChoiceCase& c = GetParam();
+    StartAds();
+    Start({kWin, kWin2, kLose});
+    ASSERT_TRUE(Until([&] { return Result() && ui->IsReady() && Result()->IsNextButtonEnabled(); }));
+    ResultView* result = Result();
+    EXPECT_TRUE(result->btnRewared->gameObject().activeInHierarchy());
+    EXPECT_TRUE(result->btnRewared->interactable);
+    EXPECT_TRUE(result->objVideo->activeSelf());
+    const int before = Coins::Balance();
+    Tap(c.video ? result->btnRewared->gameObject() : result->nextButton->gameObject());
+    ASSERT_TRUE(Until([&] { return result->IsInNextLevelAnimation(); }));
+    EXPECT_EQ(result->CoinsInFlight(), c.flying);
+    int interstitials = 0;
+    bool showing = false;
+    ASSERT_TRUE(Until([&] {
+        const bool now = sdk::HouseAdNetwork::Get().interstitialShowing();
+        if (now && !showing) ++interstitials;
+        showing = now;
+        return view->GetState() == State::RUN && view->GetLevelName() == kWin2;
+    }));
+    EXPECT_EQ(Coins::Balance(), before + c.coins);
+    EXPECT_EQ(interstitials, c.interstitials);
+    EXPECT_EQ(Events("RV_MULTIPLEMONEY_CLICK"), c.video ? 1 : 0);
+    EXPECT_EQ(Events("RV_MULTIPLEMONEY_SUCCESS"), c.video ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ResultChoice,
+                         testing::Values(ChoiceCase{"next", false, 100, 5, 1},
+                                         ChoiceCase{"video", true, 300, 25, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DailyRewardGate, OfferedOncePerDayFromNoonOfTheNext) {
+    Zandor::DateTime noon;
+    ASSERT_TRUE(Zandor::Utils::TryParseDateTimeExact("06/15/2026 12:00:00", noon));
+    using std::chrono::seconds;
+    const std::string today = "06/15/2026 12:00:00", later = "06/18/2026 12:00:00", junk = "15.06.2026";
+    struct Case {
+        const char* name;
+        const std::string* stored;
+        Zandor::DateTime now;
+        bool due;
+    };
+    const Case cases[] = {
+        {"no date yet", nullptr, noon, true},
+        {"an hour after the stored noon", &today, noon + seconds(3600), true},
+        {"at the stored noon", &today, noon, true},
+        {"one second before it", &today, noon - seconds(1), false},
+        {"two days ahead", &today, noon - seconds(172800), false},
+        {"more than two days ahead", &later, noon, true},
+        {"unreadable", &junk, noon, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameView::RetentionDue(c.stored, c.now), c.due) << c.name;
+    EXPECT_EQ(Zandor::Utils::ConvertDateTimeToString(GameView::NextRetentionDay(noon + seconds(3600))),
+              "06/16/2026 12:00:00");
+    EXPECT_EQ(Zandor::Utils::ConvertDateTimeToString(GameView::NextRetentionDay(noon - seconds(1))),
+              "06/16/2026 12:00:00");
 }
 
 }  // namespace

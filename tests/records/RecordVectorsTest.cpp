@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/records/NrbfReader.h"
@@ -114,10 +116,18 @@ TEST(RecordVectors, DefaultsOfTheConfigRecordAreThoseOfThePackagedDefault) {
     EXPECT_EQ(Zandor::RecordFiles::EncodeGameConfig(GameConfig{}), Vector("config_default.bin"));
 }
 
+// The packaged default is the record's defaults with the shipped levels (the JSON file's list).
 TEST(RecordVectors, TheBuildPackagesTheDefaultConfiguration) {
     const auto packaged =
         records_test::ReadBytes(std::string(BOLTFALL_ASSETS_DIR) + "/Packaged/Config/data.bin");
-    EXPECT_EQ(packaged, Vector("config_default.bin"));
+    std::ifstream json(std::string(BOLTFALL_SOURCE_DIR) + "/assets/config/default_config.json");
+    const auto levels = nlohmann::json::parse(json).at("levelsData").get<std::vector<std::string>>();
+    GameConfig decoded = Zandor::RecordFiles::DecodeGameConfig(packaged);
+    ASSERT_TRUE(decoded.levelsData.has_value());
+    EXPECT_EQ(*decoded.levelsData, levels);
+    EXPECT_EQ(Zandor::RecordFiles::EncodeGameConfig(decoded), packaged);
+    decoded.levelsData = GameConfig{}.levelsData;
+    EXPECT_EQ(decoded, GameConfig{});
 }
 
 }  // namespace

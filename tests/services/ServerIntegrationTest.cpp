@@ -1,5 +1,7 @@
 // The game's services against the real service server on a free port with a fresh database.
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/ui/RawImage.h"
@@ -101,7 +103,9 @@ TEST_F(ServerIntegrationTest, FirstLaunchAuthenticatesThenConfigurationComesFrom
     EXPECT_EQ(LoadConfig(), Strings{"server-sample-1:20"});
     Restart();
     Zandor::Utils::DeleteSaveFile("save.bin");
-    EXPECT_EQ(LoadConfig(), Strings{"localConfig:0"});
+    std::ifstream packaged(std::string(BOLTFALL_SOURCE_DIR) + "/assets/config/default_config.json");
+    const std::size_t levels = nlohmann::json::parse(packaged).at("levelsData").size();
+    EXPECT_EQ(LoadConfig(), Strings{"localConfig:" + std::to_string(levels)});
     server = std::make_unique<LocalServer>(serverFolder.path().string());
 }
 

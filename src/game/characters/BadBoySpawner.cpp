@@ -21,7 +21,11 @@ void BadBoySpawner::OnCreate() {
     engine::GameObject* o = tmpl ? world().Instantiate(*tmpl, &transform(), false) : nullptr;
     if (!o) return;  // a missing template was reported when the level was read
     badBoy = o->GetComponent<Character>();
-    if (badBoy) badBoy->SetSpeed(speed);
+    if (badBoy)
+        badBoy->SetSpeed(speed);
+    else
+        engine::Log::Error("BadBoySpawner on '" + gameObject().Path() + "': template '" + tmpl->path +
+                           "' carries no character");
 }
 
 void BadBoySpawner::BeginGame() {

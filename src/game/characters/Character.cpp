@@ -404,17 +404,16 @@ void Character::HitObstacle(engine::GameObject& obj) {
 
 // ---- fire and freeze -----------------------------------------------------------------------------
 
-// Neither flag is ever cleared: a character burns or freezes once, and the routine ends with it.
 void Character::TriggerOnFire() {
     if (isOnFire) return;
     isOnFire = true;
     if (_characterTemplate) _characterTemplate->SetFace(CharacterTemplate::FaceID::FIRE);
-    StartRoutine(BurnRoutine());
+    StartRoutine(Burn());
 }
 
-engine::Routine Character::BurnRoutine() {
-    // The figure flails without changing state, then dies.
-    if (animator) animator->SetTrigger("panic");
+engine::Routine Character::Burn() {
+    // The flailing is only shown: the state stays what it was until the death.
+    Trigger("panic");
     co_await engine::WaitSeconds(0.5f);
     TriggerDead();
 }
@@ -422,10 +421,10 @@ engine::Routine Character::BurnRoutine() {
 void Character::TriggerOnFreeze() {
     if (isOnFreeze) return;
     isOnFreeze = true;
-    StartRoutine(FreezeRoutine());
+    StartRoutine(Freeze());
 }
 
-engine::Routine Character::FreezeRoutine() {
+engine::Routine Character::Freeze() {
     SetState(STATE::FREEZE);
     co_await engine::WaitSeconds(0.3f);
     if (animator) animator->speed = 0;

@@ -152,9 +152,9 @@ class Character : public GameItem {
     virtual bool TriggerPinAction() { return false; }
     virtual void SetState(STATE s);
 
-    // Fire and freeze deaths (the guns): each starts once; the character dies in a moment.
-    virtual void TriggerOnFire();
-    virtual void TriggerOnFreeze();
+    // Deaths by the fire and freeze guns: each runs once per character and ends in TriggerDead.
+    void TriggerOnFire();
+    void TriggerOnFreeze();
     bool IsOnFire() const { return isOnFire; }
     bool IsOnFreeze() const { return isOnFreeze; }
 
@@ -190,11 +190,11 @@ class Character : public GameItem {
     bool isWaitingLose = false;
 
   private:
-    engine::Routine BurnRoutine();
-    engine::Routine FreezeRoutine();
     void Move(float dt);
     // A heavy obstacle kills while it moves fast; a free toilet flushes.
     void HitObstacle(engine::GameObject& obj);
+    engine::Routine Burn();
+    engine::Routine Freeze();
     void CastSight(engine::Transform* origin, const engine::Vec2& towards, bool& found);
 };
 

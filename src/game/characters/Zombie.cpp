@@ -88,18 +88,19 @@ void Zombie::TriggerHitEndPoint(engine::Transform* obj) {
     toiletPaper = nullptr;
     if (auto* sound = Zandor::SoundSystem::Instance())
         sound->PlayRandomSFX(ExSoundIDs::SFX_MAN_WOO, ExSoundIDs::SFX_MAN_WOOHOO);
-    const bool pickUp = obj->GetComponent<Water2D::DropItem>() != nullptr;
-    if (pickUp) {
-        SetState(STATE::PICK_UP);
-        toiletPaper = obj;
-    }
-    // An exit door wins by itself, even over an item lying on its end point.
+    // An exit door wins by itself, even over an item lying on its end point: the hero does not
+    // start picking it up, since the pick-up's animation event would count a target and could win
+    // the level before the door routine has ended.
     if (auto* exit = obj->GetComponent<ExitDoorColliderCheck>()) {
         SetState(STATE::EXIT_DOOR);
         if (exit->_exitDoor) exit->_exitDoor->OnAnimationStart(&gameObject());
         return;
     }
-    if (pickUp) return;
+    if (obj->GetComponent<Water2D::DropItem>()) {
+        SetState(STATE::PICK_UP);
+        toiletPaper = obj;
+        return;
+    }
     SetState(STATE::DANCE);
     CountTarget();
 }

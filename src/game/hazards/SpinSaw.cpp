@@ -1,9 +1,7 @@
 #include "src/game/hazards/SpinSaw.h"
 
 #include "engine/core/FieldIO.h"
-#include "src/core/HapticFeedback.h"
 #include "src/core/SoundSystem.h"
-#include "src/game/characters/Character.h"
 #include "src/game/hazards/HazardContact.h"
 
 namespace BoltfallGame {
@@ -47,12 +45,7 @@ void SpinSaw::UpdateGame(float dt) {
 }
 
 void SpinSaw::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (!game) return;
-    auto* character = OnOtherSide<Character>(collision);
-    if (!character || character->IsDead()) return;
-    Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::ImpactHeavy);
-    if (character->deadFXPoint) game->GenerateHitFXAt(character->deadFXPoint->position());
-    character->TriggerDead();
+    if (game) StrikeLiveCharacter(*game, collision);
 }
 
 }  // namespace BoltfallGame

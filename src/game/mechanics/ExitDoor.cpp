@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FieldIO.h"
 #include "src/core/HapticFeedback.h"
+#include "src/core/Logger.h"
 #include "src/core/SoundSystem.h"
 
 namespace BoltfallGame {
@@ -15,6 +16,9 @@ void ExitDoor::OnCreate() {
     GameItem::OnCreate();
     // The end point stays upright whatever the door's own rotation.
     if (tfPhysicChecking) tfPhysicChecking->SetRotation(engine::Quat(1, 0, 0, 0));
+    // The door still lets the hero through and wins without one; it only does not move.
+    if (!_doorAnim)
+        Zandor::Logger::Error("'" + gameObject().Path() + "' has no door animation", "[ExitDoor]");
 }
 
 void ExitDoor::OnAnimationStart(engine::GameObject* character) {

@@ -52,6 +52,8 @@ TEST(OpponentTest, EachOpponentGoesForItsVictimAndTheLevelIsDecided) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const std::string path = std::string("Scenes/Tests/Characters/") + c.scene;
+        // Templates, clips and pools that fit together say nothing while the level plays.
+        engine::LogCapture log;
         CharacterLevel level(path.c_str());
         Opponent* opponent = FindOpponent(level, c.opponent);
         // A handle: a character turned into a figure is deleted and destroyed.
@@ -73,6 +75,7 @@ TEST(OpponentTest, EachOpponentGoesForItsVictimAndTheLevelIsDecided) {
             level.Run(3 * kOneSecond);
             EXPECT_FALSE(level.game->HasEnd());
         }
+        EXPECT_EQ(log.Errors() + log.Warnings(), 0) << log.Text();
     }
 }
 
@@ -289,6 +292,50 @@ TEST(OpponentTest, AFigureTakenFromItsPoolAgainShowsDissolvesAndReportsAgain) {
         EXPECT_EQ(duck->GetState(), BoltfallGame::SubChar::STATE::DISABLE);
         EXPECT_FLOAT_EQ(duck->meshRenderer->DissolveAmount(), 1.f);
         EXPECT_FALSE(level.game->HasEnd()) << "an opponent's figure loses nothing";
+    }
+}
+
+TEST(OpponentTest, ATiedGirlIsNeitherSeenNorTouchedByAnOpponent) {
+    CharacterLevel level("Scenes/Tests/Characters/BullyPassesTiedGirl");
+    Opponent* bully = FindOpponent(level, "BullyGuy");
+    Character* girl = level.Find("Girl");
+    ASSERT_TRUE(bully && girl);
+    EXPECT_EQ(girl->GetState(), STATE::CHAIR_TIED);
+    ASSERT_TRUE(level.RunUntil(
+        [&] { return bully->transform().position().x > girl->transform().position().x + 0.8f; }));
+    EXPECT_EQ(bully->GetState(), STATE::WALK) << "the hero's landing made it look, but she hid him";
+    EXPECT_EQ(bully->GetTarget(), nullptr);
+    EXPECT_EQ(girl->GetState(), STATE::CHAIR_TIED);
+    EXPECT_FALSE(level.game->HasEnd());
+}
+
+TEST(ProjectileTest, APoisonBottleTurnsWhoStandsOnItsOpenSideAndOnlyAGirlsDuckLoses) {
+    struct Case {
+        float x;  // where the bottle is dropped
+        const char* turned;
+        const char* spared;
+        bool lost;
+    };
+    // Dropped beside the wall on her side, both stand within its reach, the wall between it and
+    // him; dropped on his other side, she is out of reach.
+    for (const Case& c : {Case{-0.25f, "Girl", "Prisoner", true}, Case{1.05f, "Prisoner", "Girl", false}}) {
+        SCOPED_TRACE(c.turned);
+        CharacterLevel level("Scenes/Tests/Characters/PoisonBesideAWall");
+        engine::Ref<Character> turned = level.Find(c.turned);
+        engine::Ref<Character> spared = level.Find(c.spared);
+        ASSERT_TRUE(turned && spared);
+        level.game->InitializePoisonPool();
+        level.game->InitializeDuckPool();
+        level.game->InitializeExplosionPool();
+        level.game->ThrowPoison({c.x, 0, 0}, {0, -1, 0}, nullptr);
+        ASSERT_TRUE(level.RunUntil([&] { return !turned || !turned->gameObject().activeSelf(); }));
+        ASSERT_TRUE(spared && spared->gameObject().activeSelf());
+        EXPECT_EQ(spared->GetState(), STATE::IDLE);
+        EXPECT_EQ(level.game->GetPool(BoltfallGame::Game::PoolId::DUCK)->ActiveCount(), 1u) << "one duck";
+        auto* duck = level.world.FindObjectOfType<BoltfallGame::SubChar>();
+        ASSERT_NE(duck, nullptr);
+        ASSERT_TRUE(level.RunUntil([&] { return !duck->gameObject().activeSelf(); })) << "the duck is done";
+        EXPECT_EQ(level.Lost(), c.lost);
     }
 }
 

@@ -15,27 +15,33 @@ using STATE = Character::STATE;
 namespace {
 
 TEST(ExitDoorTest, TheHeroWalksInAndTheLevelIsWonOnlyWhenTheDoorHasClosed) {
-    HazardLevel level("Scenes/Tests/Hazards/ExitDoor");
-    Character* hero = level.Find<Character>("Hero");
-    auto* door = level.Find<BoltfallGame::ExitDoor>("Exit Door");
-    ASSERT_TRUE(hero && door);
-    ASSERT_TRUE(level.RunUntil([&] { return hero->GetState() == STATE::EXIT_DOOR; }));
-    EXPECT_TRUE(door->IsActiveAnimation());
-    EXPECT_EQ(hero->body->bodyType(), engine::RigidbodyType2D::Static);
-    EXPECT_EQ(level.Playing(ExSoundIDs::SFX_EXITDOOR), 1);
-    const double arrived = level.world.clock().time;
+    // On the second door's end point lies a paper roll: the door still wins, not the pick-up.
+    for (const char* scene : {"Scenes/Tests/Hazards/ExitDoor", "Scenes/Tests/Hazards/ExitDoorOnPaper"}) {
+        SCOPED_TRACE(scene);
+        HazardLevel level(scene);
+        Character* hero = level.Find<Character>("Hero");
+        auto* door = level.Find<BoltfallGame::ExitDoor>("Exit Door");
+        ASSERT_TRUE(hero && door);
+        ASSERT_TRUE(level.RunUntil([&] { return hero->GetState() == STATE::EXIT_DOOR; }));
+        EXPECT_TRUE(door->IsActiveAnimation());
+        EXPECT_EQ(hero->body->bodyType(), engine::RigidbodyType2D::Static);
+        EXPECT_EQ(level.Playing(ExSoundIDs::SFX_EXITDOOR), 1);
+        const double arrived = level.world.clock().time;
 
-    ASSERT_TRUE(level.RunUntil([&] { return hero->transform().parent() == &door->transform(); }));
-    EXPECT_FALSE(level.Won()) << "the door only opened";
-    // A second arrival starts no second routine.
-    door->OnAnimationStart(&hero->gameObject());
-    ASSERT_TRUE(level.RunUntil([&] { return level.Won(); }));
-    const double took = level.world.clock().time - arrived;
-    EXPECT_GT(took, BoltfallGame::ExitDoor::OPEN_WAIT + BoltfallGame::ExitDoor::CLOSE_WAIT + 0.5)
-        << "open, walk in, step inside, close";
-    EXPECT_NEAR(hero->transform().localPosition().x, 0.f, 0.02f);
-    EXPECT_NEAR(hero->transform().localPosition().z, 1.f, 0.02f) << "inside the door";
-    EXPECT_EQ(level.Playing(ExSoundIDs::SFX_EXITDOOR), 1);
+        ASSERT_TRUE(level.RunUntil([&] { return hero->transform().parent() == &door->transform(); }));
+        EXPECT_FALSE(level.Won()) << "the door only opened";
+        // A second arrival starts no second routine.
+        door->OnAnimationStart(&hero->gameObject());
+        ASSERT_TRUE(level.RunUntil([&] { return level.Won(); }));
+        const double took = level.world.clock().time - arrived;
+        EXPECT_GT(took, BoltfallGame::ExitDoor::OPEN_WAIT + BoltfallGame::ExitDoor::CLOSE_WAIT + 0.5)
+            << "open, walk in, step inside, close";
+        EXPECT_EQ(hero->GetState(), STATE::EXIT_DOOR);
+        EXPECT_NEAR(hero->transform().localPosition().x, 0.f, 0.02f);
+        EXPECT_NEAR(hero->transform().localPosition().z, 1.f, 0.02f) << "inside the door";
+        EXPECT_EQ(level.Playing(ExSoundIDs::SFX_EXITDOOR), 1);
+        EXPECT_EQ(level.game->GetTarget(), 0) << "the door wins by itself";
+    }
 }
 
 TEST(ExitDoorTest, ALossWhileTheDoorRoutineRunsStands) {
@@ -63,6 +69,19 @@ TEST(LockDoorTest, TheHeroCollectsTheKeyAndTheDoorOpens) {
     ASSERT_TRUE(level.RunUntil([&] { return !leaf->activeSelf(); }));
     EXPECT_FALSE(door->objKey) << "the key went into the lock";
     EXPECT_TRUE(level.Running());
+}
+
+TEST(LockDoorTest, AKeyFallingOnADeadHeroStaysLoose) {
+    HazardLevel level("Scenes/Tests/Hazards/KeyOnDeadHero");
+    Character* hero = level.Find<Character>("Hero");
+    auto* key = level.Find<BoltfallGame::LockDoorKey>("Door Key");
+    auto* door = level.Find<BoltfallGame::LockDoor>("Lock Door");
+    ASSERT_TRUE(hero && key && door);
+    ASSERT_TRUE(level.RunUntil([&] { return hero->GetState() == STATE::DEAD; }));
+    ASSERT_TRUE(level.RunUntil([&] { return key->transform().position().y < -1.5f; }));
+    level.Run(30);
+    EXPECT_FALSE(key->IsCollect());
+    EXPECT_FALSE(door->IsDoorOpen());
 }
 
 TEST(LockDoorTest, AKeyThatFallsIntoWaterDissolvesAndLosesTheLevel) {

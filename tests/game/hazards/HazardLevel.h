@@ -10,7 +10,7 @@
 #include "src/core/SoundIDs.h"
 #include "src/core/SoundSystem.h"
 #include "src/game/framework/Game.h"
-#include "tests/storage/TempDir.h"
+#include "tests/support/ShippedWorld.h"
 
 namespace hazardtest {
 
@@ -20,7 +20,6 @@ namespace hazardtest {
 class HazardLevel {
   public:
     explicit HazardLevel(const char* scene);
-    ~HazardLevel();
 
     // The component T on the scene object called `name`, active or not (a failure when none).
     template <class T>
@@ -39,8 +38,8 @@ class HazardLevel {
     // Effect players sounding the clip of `id` right now.
     int Playing(Zandor::ExSoundIDs id) const;
 
-    TempDir dir;
-    engine::World world;
+    engine::test::ShippedWorld shipped;
+    engine::World& world;
     BoltfallGame::Game* game = nullptr;
     Zandor::SoundSystem* sound = nullptr;
 };

@@ -101,6 +101,15 @@ TEST(SpinSawTest, TwoSawsShareOneLoopThatStopsOnlyWhenBothAreGone) {
     EXPECT_EQ(level.sound->spikeSpinCount, 0);
 }
 
+TEST(SpinSawTest, AWalkerRunningIntoABladeDies) {
+    HazardLevel level("Scenes/Tests/Hazards/SawKills");
+    Character* girl = level.Find<Character>("Girl");
+    ASSERT_NE(girl, nullptr);
+    ASSERT_TRUE(level.RunUntil([&] { return girl->GetState() == STATE::DEAD; }));
+    EXPECT_EQ(HitEffectsShown(level), 1);
+    EXPECT_TRUE(level.Lost());
+}
+
 TEST(SpringWallTest, TheWallGivesWayByTheMassShareUpToTheCapAndSpringsBack) {
     struct Case {
         const char* scene;
@@ -154,6 +163,22 @@ TEST(ObstacleTest, AnAnvilKillsOnlyWhenItFallsFasterThanTheLimit) {
     }
 }
 
+TEST(ObstacleTest, ARollingRockKillsWhoItRollsIntoAndLeavesByTheDeadZone) {
+    HazardLevel level("Scenes/Tests/Hazards/RockRollsOver");
+    Character* girl = level.Find<Character>("Girl");
+    auto* rock = level.Find<BoltfallGame::ObstacleItem>("Rolling Rock");
+    ASSERT_TRUE(girl && rock);
+    ASSERT_TRUE(level.RunUntil([&] { return girl->GetState() == STATE::DEAD; }));
+    int impacts = 0;
+    for (auto id :
+         {ExSoundIDs::SFX_IMPACT_HARD_1, ExSoundIDs::SFX_IMPACT_HARD_2, ExSoundIDs::SFX_IMPACT_HARD_3})
+        impacts += level.Playing(id);
+    EXPECT_EQ(impacts, 1);
+    EXPECT_EQ(level.Playing(ExSoundIDs::SFX_ANVIL), 0);
+    // It rolls on over her and off the floor's end into the dead zone.
+    ASSERT_TRUE(level.RunUntil([&] { return rock->IsDeleted(); }));
+}
+
 TEST(ObstacleTest, AToiletFlushesTheFirstWalkerAndThenHides) {
     HazardLevel level("Scenes/Tests/Hazards/Toilet");
     Character* girl = level.Find<Character>("Girl");
@@ -167,6 +192,9 @@ TEST(ObstacleTest, AToiletFlushesTheFirstWalkerAndThenHides) {
     ASSERT_TRUE(level.RunUntil([&] { return toilet->IsHidden(); }));
     EXPECT_FALSE(girl->gameObject().activeSelf()) << "flushed away";
     EXPECT_TRUE(level.Lost()) << "a flushed girl is a lost girl";
+    // The template's "hide" shrinks the toilet away.
+    level.Run(40);
+    EXPECT_LT(toilet->animator->transform().localScale().x, 0.05f);
 }
 
 TEST(ChairTest, TheHeroPassingTheChairTwiceFreesTheGirlOnce) {
@@ -183,6 +211,10 @@ TEST(ChairTest, TheHeroPassingTheChairTwiceFreesTheGirlOnce) {
     EXPECT_FALSE(chair->rope->activeSelf());
     EXPECT_EQ(girl->transform().parent(), chair->transform().parent()) << "she leaves the chair";
     EXPECT_EQ(girl->body->bodyType(), engine::RigidbodyType2D::Dynamic);
+    level.Run(40);
+    engine::GameObject* model = chair->chairAnimator->gameObject().Find("Model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_LT(model->transform().localEulerAngles().z, -60.f) << "the chair tipped over";
 
     // Tie her again: the hero's way back past the chair must leave her so.
     girl->tieState = Character::TIED_STATE::CHAIR_TIED;

@@ -7,6 +7,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/Preferences.h"
 #include "src/game/framework/SceneObjectPool.h"
+#include "tests/support/SilentSounds.h"
 #include "tests/support/WaitFor.h"
 
 namespace liquidtest {
@@ -17,29 +18,12 @@ engine::World::Options ShippedAssets() {
     o.assetsDir = BOLTFALL_ASSETS_DIR;
     return o;
 }
-
-engine::TemplateRef PlayerTemplate(const char* group) {
-    auto t = std::make_shared<engine::TemplateData>();
-    t->path = std::string("Templates/Test/") + group;
-    t->file = t->path + ".json";
-    t->root = {{"name", std::string(group) + " player"},
-               {"components", {{{"type", "AudioSource"}, {"outputGroup", group}}}}};
-    return t;
-}
 }  // namespace
 
 LiquidLevel::LiquidLevel(const char* scene, bool begin) : world(ShippedAssets()) {
     engine::Log::SetEcho(false);
     engine::Paths::SetPersistentDataPath(dir.path().string());
-    engine::GameObject* object = world.CreateObject("SoundSystem");
-    object->SetActive(false);
-    sound = object->AddComponent<Zandor::SoundSystem>();
-    sound->Mixer = engine::AudioMixer::CreateDefault();
-    sound->SFXPlayerTemplate = PlayerTemplate("SFX");
-    sound->AmbPlayerTemplate = PlayerTemplate("Ambience");
-    for (int id = 0; id < Zandor::SOUND_TABLE_SIZE; ++id)
-        sound->clips.push_back(engine::AudioClip::Silent("sound " + std::to_string(id), 600));
-    object->SetActive(true);
+    sound = engine::test::AddSilentSoundSystem(world, 600);
 
     EXPECT_NE(world.scenes().LoadScene(scene), nullptr) << scene;
     world.Step(1);
