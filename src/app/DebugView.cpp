@@ -24,7 +24,8 @@ void DebugView::OnLoaded() {
     UIView::OnLoaded();
     showConsole = false;
     if (consolePanel) consolePanel->SetActive(false);
-    if (auto* app = GameApplication::Instance()) console_ = engine::Ref<engine::DebugConsole>(app->GetTerminal());
+    if (auto* app = GameApplication::Instance())
+        console_ = engine::Ref<engine::DebugConsole>(app->GetTerminal());
     if (console_ && listener_ == 0) {
         engine::Ref<DebugView> self(this);
         listener_ = console_->AddChangeListener([self] {

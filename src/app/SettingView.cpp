@@ -6,8 +6,11 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "src/app/GameApplication.h"
+#include "src/app/LanguageData.h"
+#include "src/app/Localization.h"
 #include "src/app/UIManager.h"
 #include "src/core/HapticFeedback.h"
+#include "src/core/Logger.h"
 #include "src/core/SoundIDs.h"
 #include "src/core/SoundSystem.h"
 #include "src/services/CrossPromo.h"
@@ -62,7 +65,8 @@ void SettingView::OnLoaded() {
     }
     if (crossPromoButton)
         if (auto* promo = Zandor::CrossPromo::Instance()) promo->UpdateButton(*crossPromoButton, false);
-    if (debugInfo && gameInfo) debugInfo->text = "v" + gameInfo->buildVersion + "(" + gameInfo->buildNumber + ")";
+    if (debugInfo && gameInfo)
+        debugInfo->text = "v" + gameInfo->buildVersion + "(" + gameInfo->buildNumber + ")";
 }
 
 void SettingView::OnClose() {
@@ -165,13 +169,28 @@ void SettingView::DecodeLetter() {
     if (debugInfo) debugInfo->text = "Cheat Activated";
     currentCheatWord.clear();
     Zandor::HapticFeedback::Generate(Zandor::UIFeedbackType::Success);
-    if (auto* sound = Zandor::SoundSystem::Instance()) sound->PlaySFX(Zandor::ExSoundIDs::SFX_LEVEL_COMPLETED);
+    if (auto* sound = Zandor::SoundSystem::Instance())
+        sound->PlaySFX(Zandor::ExSoundIDs::SFX_LEVEL_COMPLETED);
 }
 
 void SettingView::OnLateUpdate() {
     if (!isDirty) return;
     isDirty = false;
     ShowLanguageFlag();
+}
+
+void SettingView::ShowLanguageFlag() {
+    auto* localization = Localization::Instance();
+    if (!languageImage || !localization || !localization->languageData) return;
+    try {
+        const LanguageInfo& info =
+            localization->languageData->GetLanguageInfo(localization->CurrentLanguage());
+        if (!info.languageSprite) return;  // the template's own picture stays
+        languageImage->sprite = info.languageSprite;
+        languageImage->SetNativeSize();
+    } catch (const UnsupportedLanguage& e) {
+        Zandor::Logger::Warning(e.what(), Localization::TAG);
+    }
 }
 
 }  // namespace BoltfallGame
