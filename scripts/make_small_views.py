@@ -124,12 +124,12 @@ def shop_item(name, component, kind, icon_shape):
 
 
 def shop_view():
-    tabs = node("Tabs", [rect((0.5, 1), pos=(0, -250), size=(900, 140))], [
+    tabs = node("Tabs", [rect((0.5, 1), pos=(0, -220), size=(900, 140))], [
         tab("BLOCK", "UI_SHOP_BLOCKS", "Blocks", -300),
         tab("PIN", "UI_SHOP_PINS", "Pins", 0),
         tab("CHARACTER", "UI_SHOP_CHARACTERS", "Characters", 300),
     ])
-    grid = node("Grid", [rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -520)), shape("#1C3D6E55", radius=40),
+    grid = node("Grid", [rect((0, 0), (1, 1), pos=(0, -20), size=(-60, -500)), shape("#1C3D6E55", radius=40),
                          {"type": "RectMask"}, {"type": "ScrollRect", "content": "content"}], [
         node("Content", [dict(rect((0, 1), (1, 1), pos=(0, 0), size=(0, 10), pivot=(0.5, 1)), id="content"),
                          {"type": "GridLayoutGroup", "cellSize": [280, 280], "spacing": [30, 30],
@@ -138,7 +138,7 @@ def shop_view():
     video = video_button("More", (0, 110), (640, 170), "ShopView", "OnDoubleMoney", "moreAmount", "+600")
     video["components"][0].update(anchorMin=[0.5, 0], anchorMax=[0.5, 0])
     panel_children = [
-        title("UI_SHOP_TITLE", "Shop", 760), tabs, grid, video,
+        title("UI_SHOP_TITLE", "Shop", 690), tabs, grid, video,
     ]
     fields = {"_shopInfo": "Shop/ShopInfo", "tfContent": "content",
               "templatePin": "Templates/UI/ShopItemPin", "templateBlock": "Templates/UI/ShopItemBlock",
@@ -150,7 +150,7 @@ def shop_view():
               "tfStartPosition": "startPos", "tfContainMoney": "coins"}
     close = close_button("ShopView")
     close["id"] = "close"
-    view = popup("ShopView", "ShopView", fields, (1000, 1700), panel_children, full=False,
+    view = popup("ShopView", "ShopView", fields, (1000, 1560), panel_children, full=False,
                  extra=coin_shower(start_pos=(0, -700)))
     view["children"][1]["children"].append(close)
     view["components"].append({"type": "IntEventListener", "Event": "Shop/Tabs",
@@ -312,7 +312,7 @@ def language_button():
                         "onClick": click("root", "CustomizeButton", "OnButtonPressed")},
                        {"type": "CustomizeButton", "CustomButton": "bg",
                         "statusColor": ["Sprites/UI/TabActive.png", "Sprites/UI/TabIdle.png"]}],
-        "children": [text_node("Name", "English", 52, box=(700, 110))],
+        "children": [text_node("Name", "English", 52, box=(700, 110), color="#1C3D6E", outline=None)],
     }
 
 

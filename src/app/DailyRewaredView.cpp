@@ -30,6 +30,16 @@ void Credit(int coins) {
     if (auto* meta = MetaController::Instance()) meta->Credit(coins);
 }
 
+// A look with its own icon shows it; one without shows the template's picture in its colour.
+void ShowItem(engine::UiImage& image, const ShopData& item) {
+    if (item.sprire) {
+        image.sprite = item.sprire;
+        image.color = engine::Color::White();
+    } else {
+        image.color = item.mainColor;
+    }
+}
+
 void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -64,12 +74,10 @@ void DailyRewaredView::OnSetupDay(int day) {
                     imageGift->color = _shopInfo->ShopBlockList[id].mainColor;
                 break;
             case ShopType::PIN:
-                if (id < _shopInfo->ShopPinList.size() && _shopInfo->ShopPinList[id].sprire)
-                    imageGift->sprite = _shopInfo->ShopPinList[id].sprire;
+                if (id < _shopInfo->ShopPinList.size()) ShowItem(*imageGift, _shopInfo->ShopPinList[id]);
                 break;
             case ShopType::CHARACTER:
-                if (id < _shopInfo->ShopCharsList.size() && _shopInfo->ShopCharsList[id].sprire)
-                    imageGift->sprite = _shopInfo->ShopCharsList[id].sprire;
+                if (id < _shopInfo->ShopCharsList.size()) ShowItem(*imageGift, _shopInfo->ShopCharsList[id]);
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/text/ArabicShaper.h"
 #include "engine/ui/TextLabel.h"
 #include "src/app/CustomizeButton.h"
 #include "src/app/LanguageData.h"
@@ -29,8 +30,10 @@ void LanguagesView::OnLoaded() {
         }
         if (info.languageSprite) button->statusIcon = {info.languageSprite, info.languageSprite};
         o->SetName(info.Name);
-        // Flags are optional data: the button also names its language in that language.
-        if (auto* label = o->GetComponentInChildren<engine::TextLabel>()) label->SetText(info.nativeName);
+        // Flags are optional data: the button also names its language in that language (shaped,
+        // since right-to-left names arrive in reading order).
+        if (auto* label = o->GetComponentInChildren<engine::TextLabel>())
+            label->SetText(engine::ArabicShaper::Shape(info.nativeName));
         button->pressedAction = [self](CustomizeButton& pressed) {
             if (self) self->OnButtonPressed(pressed);
         };
