@@ -18,6 +18,7 @@
 #include "engine/physics/Physics2D.h"
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
+#include "src/app/DebugView.h"
 #include "src/app/GameApplication.h"
 #include "src/app/Localization.h"
 #include "src/app/ResultView.h"
@@ -400,7 +401,11 @@ void GameView::OnViewShop() {
 }
 
 void GameView::ShowDebugView() {
-    if (UIManager* ui = UIManager::Instance()) ui->PushView(DEBUG_VIEW, UILayer::FOREGROUND);
+    engine::Ref<GameView> self(this);
+    if (UIManager* ui = UIManager::Instance())
+        ui->PushView(DEBUG_VIEW, UILayer::FOREGROUND, [self](UIView* view) {
+            if (auto* debug = dynamic_cast<DebugView*>(view)) debug->Init(self.Get());
+        });
 }
 
 void GameView::ShowDebugButton() {

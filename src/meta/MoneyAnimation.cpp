@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace BoltfallGame {
@@ -21,6 +22,27 @@ void MoneyAnimation::FlyToPos(engine::Vec2 from, engine::Vec2 to) {
     isFlying = true;
     rect->anchoredPosition = from;
     StartRoutine(Fly(to));
+}
+
+int MoneyAnimation::Shower(engine::World& world, const engine::TemplateRef& coinTemplate,
+                           engine::RectTransform* container, const engine::RectTransform* start,
+                           const engine::RectTransform* to, int count) {
+    if (!coinTemplate || !container || !start || !to) return 0;
+    const engine::Rect box = container->rect();
+    const engine::Vec2 target = to->anchoredPosition + engine::Vec2(box.width * (to->anchorMax.x - 0.5f),
+                                                                    box.height * (to->anchorMax.y - 0.5f));
+    int flying = 0;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* coin = world.Instantiate(*coinTemplate, &container->gameObject().transform());
+        auto* fly = coin ? coin->GetComponent<MoneyAnimation>() : nullptr;
+        if (!fly) {
+            if (coin) world.Destroy(coin);
+            continue;
+        }
+        fly->FlyToPos(start->anchoredPosition, target);
+        ++flying;
+    }
+    return flying;
 }
 
 engine::Routine MoneyAnimation::Fly(engine::Vec2 to) {

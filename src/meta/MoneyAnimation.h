@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -27,6 +28,15 @@ class MoneyAnimation : public engine::Component {
 
     // Ignored while the coin flies already.
     void FlyToPos(engine::Vec2 from, engine::Vec2 to);
+
+    // The coin showers of the reward views: count instances of coinTemplate under container,
+    // each flying from start's anchored position to the counter `to`, whose point is taken in the
+    // container's centred coordinates (its anchored position plus the container's size times its
+    // top anchor's offset from the middle). Returns how many coins fly (0 when something is
+    // missing, which the caller treats as a failed animation).
+    static int Shower(engine::World& world, const engine::TemplateRef& coinTemplate,
+                      engine::RectTransform* container, const engine::RectTransform* start,
+                      const engine::RectTransform* to, int count);
 
   private:
     engine::Routine Fly(engine::Vec2 to);
