@@ -531,7 +531,7 @@ for kind in ("Fire", "Freeze"):
         pins=[pin("Gate", -1.2, -1.7, 90, "pinTarget", "gate")]))
 
 # The fire gun behind the pin aims at a bomb, with a girl behind it. Guns see bombs on the obstacle layer.
-save(T + "FireGunAtBomb.json", level(
+save(T + "GunShootsBomb.json", level(
     [figure("Girl", "Girl", 2.4)],
     [{"name": "Gun", "template": "Templates/Hazards/FireGun", "position": [-2.8, -2.45]},
      {"name": "Bomb", "template": "Templates/Hazards/Bomb", "position": [0.6, -2.45], "layer": "Obstacle"},

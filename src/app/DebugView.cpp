@@ -1,14 +1,11 @@
 #include "src/app/DebugView.h"
 
-#include <limits>
-
 #include "engine/console/DebugConsole.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextLabel.h"
-#include "src/app/ConsoleView.h"
 #include "src/app/GameApplication.h"
 #include "src/app/GameView.h"
 
@@ -28,7 +25,7 @@ void DebugView::OnLoaded() {
         console_ = engine::Ref<engine::DebugConsole>(app->GetTerminal());
     if (console_ && listener_ == 0) {
         engine::Ref<DebugView> self(this);
-        listener_ = console_->AddChangeListener([self] {
+        listener_ = console_->onChanged.AddListener([self](const engine::CallArg&) {
             if (self) self->RebuildLog();
         });
     }
@@ -45,14 +42,23 @@ void DebugView::OnDestroy() {
 }
 
 void DebugView::StopListening() {
-    if (console_ && listener_ != 0) console_->RemoveChangeListener(listener_);
+    if (console_ && listener_ != 0) console_->onChanged.RemoveListener(listener_);
     listener_ = 0;
 }
 
 void DebugView::RebuildLog() {
     if (!logText) return;
-    logText->SetText(console_ ? ConsoleView::Markup(*console_, std::numeric_limits<int>::max()) + "\n"
-                              : std::string());
+    // Every entry in its type's colour, one a line. Markup inside a message must not open or close
+    // a colour run of its own, so its "<" is shown as a look-alike.
+    std::string text;
+    if (console_)
+        for (const auto& entry : console_->Entries()) {
+            std::string message;
+            for (const char c : entry.message)
+                message += c == '<' ? std::string("\xE2\x80\xB9") : std::string(1, c);
+            text += "<color=#" + engine::DebugConsole::ColourOf(entry.type) + ">" + message + "</color>\n";
+        }
+    logText->SetText(std::move(text));
     ScrollToBottom();
 }
 

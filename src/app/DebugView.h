@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "src/app/UIView.h"
 
@@ -55,7 +56,7 @@ class DebugView : public UIView {
     void StopListening();
 
     engine::Ref<engine::DebugConsole> console_;
-    int listener_ = 0;
+    engine::CallbackList::ListenerId listener_ = 0;
 };
 
 }  // namespace BoltfallGame

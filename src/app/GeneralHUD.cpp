@@ -14,13 +14,13 @@ void GeneralHUD::OnLoaded() {
     UIView::OnLoaded();
     if (!resultIcon || finishListener_ != 0) return;
     engine::Ref<ResultIcon> icon = resultIcon;
-    finishListener_ = resultIcon->AddFinishListener([icon] {
+    finishListener_ = resultIcon->OnFinishPlaying.AddListener([icon](const engine::CallArg&) {
         if (icon) icon->SetActive(false);
     });
 }
 
 void GeneralHUD::OnDestroy() {
-    if (resultIcon && finishListener_ != 0) resultIcon->RemoveFinishListener(finishListener_);
+    if (resultIcon && finishListener_ != 0) resultIcon->OnFinishPlaying.RemoveListener(finishListener_);
     finishListener_ = 0;
 }
 

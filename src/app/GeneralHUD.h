@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "src/app/UIView.h"
 
@@ -48,7 +49,7 @@ class GeneralHUD : public UIView {
     void OnDestroy() override;
 
   private:
-    int finishListener_ = 0;
+    engine::CallbackList::ListenerId finishListener_ = 0;
 };
 
 }  // namespace BoltfallGame

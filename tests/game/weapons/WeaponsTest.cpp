@@ -71,7 +71,7 @@ TEST_F(GunTest, AGunBehindAPinFiresOnlyOnceThePinIsOutAndOnlyOnce) {
 }
 
 TEST_F(GunTest, AGunAimedAtABombSetsItOffAndFiresOnce) {
-    Load("Scenes/Tests/Hazards/FireGunAtBomb");
+    Load("Scenes/Tests/Hazards/GunShootsBomb");
     auto* gun = world->FindObjectOfType<LineOfFireGun>();
     auto* bomb = Find<BoltfallGame::Bomb>("Bomb");
     ASSERT_TRUE(gun && bomb);
