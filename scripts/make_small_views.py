@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the small view templates (shop, daily reward, gift, settings, languages, debug, update,
-VIP, general HUD), their item and button templates and the shop's event channels into assets/.
+VIP, general HUD, the tracking pop-up), their item and button templates and the shop's event channels into assets/.
 
 It uses the widgets of make_view_templates.py, so that every view shares one look. Layout units are
 the canvas reference resolution, 1080 x 1920. Run it from the repository root:
@@ -407,6 +407,17 @@ def general_hud():
     }
 
 
+def att_popup():
+    children = [
+        title("UI_ATT_TITLE", "Keep the game free", 300),
+        text_node("Context", "", 46, pos=(0, 80), box=(780, 260), cid="context", outline=None),
+        button("NextButton", rect(pos=(0, -200), size=(440, 140)), *GREEN,
+               click("root", "ATTPopupView", "OnNextButtonPressed"),
+               [ltext("Label", "UI_NEXT", "Next", 60, box=(420, 130))], radius=70),
+    ]
+    return popup("ATTPopup", "ATTPopupView", {"context_1": "context"}, (880, 820), children)
+
+
 def channels():
     for name in ("Tabs", "ViewBlockChange", "ViewPinChange", "ViewCharacterChange"):
         write("Shop/%s.json" % name, {"type": "IntEvent"})
@@ -516,6 +527,7 @@ def main():
     write("UI/Views/UpdateView.json", update_view())
     write("UI/Views/VIPView.json", vip_view())
     write("UI/Views/GeneralHUD.json", general_hud())
+    write("UI/Views/ATTPopup.json", att_popup())
 
 
 if __name__ == "__main__":

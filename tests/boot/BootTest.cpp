@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "src/ads/AdMediation.h"
 #include "src/app/SplashProgressBar.h"
+#include "src/app/UIManager.h"
+#include "src/boot/ATTPopupView.h"
 #include "src/core/OfflineData.h"
 #include "src/core/Utils.h"
 #include "src/services/TrackingManager.h"
@@ -236,6 +239,26 @@ TEST_F(BootFixture, LifetimeChangesAreConvertedDuringTheFirstDayOnly) {
         world->Step();
         EXPECT_EQ(Has("conversion value 1"), converted) << age;
     }
+}
+
+// The tracking pop-up names the game and, on its button, asks the boot and closes once answered;
+// a second press does nothing more.
+TEST_F(BootFixture, TheTrackingPopUpAsksTheBootAndClosesOnce) {
+    Launch(false);
+    ASSERT_TRUE(RunBoot());
+    auto* ui = BoltfallGame::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    BoltfallGame::UIView* pushed = nullptr;
+    ui->PushView("UI/Views/ATTPopup", BoltfallGame::UILayer::OVERLAY,
+                 [&](BoltfallGame::UIView* v) { pushed = v; });
+    ASSERT_TRUE(StepUntil([&] { return pushed != nullptr && ui->IsReady(); }));
+    auto* popup = dynamic_cast<BoltfallGame::ATTPopupView*>(pushed);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->context_1);
+    EXPECT_NE(popup->context_1->text.find("Boltfall"), std::string::npos) << popup->context_1->text;
+    popup->OnNextButtonPressed();
+    popup->OnNextButtonPressed();
+    EXPECT_TRUE(StepUntil([&] { return ui->IsLayerEmpty(BoltfallGame::UILayer::OVERLAY) && ui->IsReady(); }));
 }
 
 }  // namespace
