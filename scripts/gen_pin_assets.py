@@ -24,6 +24,12 @@ BADGE_ORDER = 40
 KNOT_COLORS = ["#1e88e5", "#f4511e", "#9aa0a6"]
 
 
+def wear_listener(target):
+    """A pin head hears the shop's pin channel, so a head worn in the shop dresses every pin at once."""
+    return {"type": "IntEventListener", "Event": "Shop/PinChange",
+            "Response": [{"target": target, "component": "PinShape", "method": "OnPinChanged"}]}
+
+
 def write(path, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -268,7 +274,7 @@ def pin_object(length, kind="Pin", extra_fields=None, extra_children=None):
         obj("Solid", (0, 0), components=[{"type": "BoxCollider2D", "size": [r(length), SHAFT_W]}], layer="Ground"),
         obj("End", (knot_x + HEAD_R, 0), id="end"),
         obj("Knot", (knot_x, 0, -0.1), [{"type": "PinShape", "id": "shape", "_shop": "Shop/ShopInfo",
-                                          "container": "knot"}], [lock_ref()], id="knot"),
+                                          "container": "knot"}, wear_listener("knot")], [lock_ref()], id="knot"),
     ]
     children += extra_children or []
     return obj(kind, layer="PinBody", id="root", components=[
@@ -318,7 +324,7 @@ def mirror():
                                         outlineWidth=0.05, outlineColor="#2b5d86")], [
                 obj("Glint", (-0.2, 0.03), [shape("Capsule", (0.4, 0.05), "#ffffffd0", 24)])], rotation=45),
             obj("Knob", (0, 0, -0.1), [{"type": "PinShape", "id": "shape", "_shop": "Shop/ShopInfo",
-                                        "container": "knob"}], scale=0.5, id="knob"),
+                                        "container": "knob"}, wear_listener("knob")], scale=0.5, id="knob"),
             # What laser beams bounce off: a body on the plate whose right axis is the plate's
             # normal (beams are mirrored about that axis).
             obj("Face", (0, 0), [{"type": "Rigidbody2D", "bodyType": "Kinematic"},

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/console/DebugConsole.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/InputField.h"
@@ -14,8 +15,8 @@
 #include "engine/ui/UiSystem.h"
 #include "src/app/DailyRewaredView.h"
 #include "src/app/DebugView.h"
-#include "src/app/GameView.h"
 #include "src/app/GameApplication.h"
+#include "src/app/GameView.h"
 #include "src/app/GiftView.h"
 #include "src/app/ItemBlock.h"
 #include "src/app/LanguagesView.h"
@@ -25,6 +26,7 @@
 #include "src/app/UIManager.h"
 #include "src/core/EventListener.h"
 #include "src/core/OfflineData.h"
+#include "src/game/mechanics/PinShape.h"
 #include "src/meta/MetaController.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ShippedWorld.h"
@@ -103,6 +105,24 @@ TEST_F(SmallViews, TheShopOpensOnTheCharactersAndBuysOnlyWithEnoughCoins) {
     Tap(pins[0]->gameObject());
     EXPECT_EQ(shop->_shopInfo->currentPin(), 0);
     EXPECT_EQ(meta->Money(), 0);
+}
+
+TEST_F(SmallViews, AHeadBoughtInTheShopDressesThePinsOfTheRunningLevelAtOnce) {
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Levels/Boltfall_1", engine::LoadSceneMode::Additive), nullptr);
+    world.Step();
+    const auto shapes = world.FindObjectsOfType<PinShape>();
+    ASSERT_FALSE(shapes.empty());
+    auto* shop = Push<ShopView>("UI/Views/ShopView");
+    ASSERT_NE(shop, nullptr);
+    Tap(*shop->gameObject().Find("Panel/Tabs/TabPin"));
+    const auto& pins = shop->Items(ShopType::PIN);
+    ASSERT_GE(pins.size(), 3u);
+    EXPECT_EQ(shapes[0]->GetCurrentPinName(), shop->_shopInfo->ShopPinList[0].name);
+    meta->Money();
+    meta->SetMoney(2000);
+    Tap(pins[2]->gameObject());
+    for (PinShape* shape : shapes)
+        EXPECT_EQ(shape->GetCurrentPinName(), shop->_shopInfo->ShopPinList[2].name);
 }
 
 // ---- daily reward ----

@@ -7,6 +7,7 @@
 namespace BoltfallGame {
 
 ENGINE_REGISTER_COMPONENT(PinShape, "PinShape");
+ENGINE_REGISTER_METHOD(PinShape, OnPinChanged);
 ENGINE_REGISTER_METHOD(PinShape, UpdateShape);
 
 namespace {
@@ -40,7 +41,20 @@ void PinShape::UpdateShape() {
         Zandor::Logger::Error("'" + gameObject().Path() + "' has no shop catalogue to dress it", TAG);
         return;
     }
-    const ShopPinData* data = _shop->GetCurrentPinData();
+    Dress(_shop->GetCurrentPinData());
+}
+
+void PinShape::OnPinChanged(int pos) {
+    if (!_shop) return;
+    const auto& list = _shop->ShopPinList;
+    // Past the end wears the first head, as the catalogue does.
+    Dress(list.empty()
+              ? nullptr
+              : &list[pos >= 0 && static_cast<std::size_t>(pos) < list.size() ? static_cast<std::size_t>(pos)
+                                                                              : 0]);
+}
+
+void PinShape::Dress(const ShopPinData* data) {
     if (!data) {
         Zandor::Logger::Error("the shop catalogue has no pin heads", TAG);
         return;

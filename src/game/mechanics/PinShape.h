@@ -32,6 +32,9 @@ class PinShape : public engine::Component {
     engine::Color GetArrowColor() const { return arrowColor; }
     // Rebuilds the head from the catalogue's current pin; the same head again changes nothing.
     void UpdateShape();
+    // The shop's pin channel: the head at pos is worn now. The channel is raised before the
+    // catalogue stores the index, so the index it carries is the one to dress with.
+    void OnPinChanged(int pos);
 
     engine::GameObject* GetCurrentPin() const { return currentPin.Get(); }
     const std::string& GetCurrentPinName() const { return currentPinName; }
@@ -39,6 +42,8 @@ class PinShape : public engine::Component {
     void OnCreate() override;
 
   private:
+    void Dress(const ShopPinData* data);
+
     std::string currentPinName;
     engine::Ref<engine::GameObject> currentPin;
     engine::Ref<PinHead> pinHead;
