@@ -101,6 +101,10 @@ void ShopInfo::ApplyBlockColors(const ShopBlockData& block) {
     }
 }
 
+void ShopInfo::OnLoaded() {
+    if (const ShopBlockData* block = GetCurrentBlockData()) ApplyBlockColors(*block);
+}
+
 const ShopPinData* ShopInfo::GetCurrentPinData() {
     return Worn(ShopPinList, CURRENT_PIN_KEY, "pin");
 }

@@ -143,6 +143,10 @@ class ShopInfo : public engine::DataAsset {
     const ShopCharacterData* GetCharacterData();
     const ShopBlockData* GetCurrentBlockData();
 
+    // The shared block materials wear the stored block look from the start of a run, so walls
+    // keep the look bought in an earlier run.
+    void OnLoaded() override;
+
   private:
     template <class Item>
     static int Wear(std::vector<Item>& list, int pos, const char* key);

@@ -188,6 +188,23 @@ TEST_F(ShopInfoTest, ShippedCatalogueHasSevenHeadsWithArrowsSixBlockLooksAndSixS
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+TEST(ShopInfoStartTest, TheStoredBlockLookIsWornFromTheStartAndStaysAcrossLevelLoads) {
+    engine::test::ShippedWorld shipped;
+    engine::World& world = shipped.world();
+    Zandor::OfflineData::SetInt(ShopInfo::CURRENT_BLOCK_KEY, 3);
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Levels/Boltfall_1"), nullptr);
+    world.Step(1);
+    auto shop = world.assets().Load<ShopInfo>("Shop/ShopInfo");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_GT(shop->ShopBlockList.size(), 3u);
+    const engine::Color worn = shop->ShopBlockList[3].mainColor;
+    EXPECT_TRUE(engine::test::ColorsNear(shop->blockMaterial[0]->GetColor("_Color"), worn, 1e-6f));
+    ASSERT_NE(world.scenes().LoadScene("Scenes/Levels/Boltfall_2"), nullptr);
+    world.Step(1);
+    EXPECT_TRUE(engine::test::ColorsNear(
+        world.assets().Load<ShopInfo>("Shop/ShopInfo")->blockMaterial[0]->GetColor("_Color"), worn, 1e-6f));
+}
+
 }  // namespace
 
 namespace {
