@@ -499,14 +499,14 @@ def mirrored(scene):
     return {"objects": [flip(o, True) if o["name"] not in keep else o for o in scene["objects"]]}
 
 
-def combos(*specs):
+def combos(*layouts):
     out = []
-    for spec in specs:
-        def make(spec=spec):
-            return combo(**spec)
-        make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(spec.items()))
-        side = spec.get("side", "lava")
-        make.story = ("gaslava" if spec.get("lock", "none") == "none" and side == "lava"
+    for layout in layouts:
+        def make(layout=layout):
+            return combo(**layout)
+        make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(layout.items()))
+        side = layout.get("side", "lava")
+        make.story = ("gaslava" if layout.get("lock", "none") == "none" and side == "lava"
                       else {"anvil": "locks_lava", "bomb": "locks_lava", "exit": "exit", "rope": "rope",
                             "bully": "opponent", "soldier": "opponent", "prisoner": "opponent"}.get(
                           side, "locks_" + side))
