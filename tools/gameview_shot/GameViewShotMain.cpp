@@ -33,6 +33,7 @@
 #include "src/app/UIManager.h"
 #include "src/core/EventListener.h"
 #include "src/game/framework/BaseGame/BaseGame.h"
+#include "tools/common/HeadlessShot.h"
 
 namespace {
 
@@ -79,23 +80,14 @@ int main(int argc, char** argv) {
         (moment != "level" && moment != "win" && moment != "lose" && moment != "result"))
         return Usage(argv[0]);
 
-    // A fresh data folder: the pictures never depend on this machine's progress or coins.
-    const std::filesystem::path data = dataDir.empty() ? std::filesystem::temp_directory_path() /
-                                                             ("boltfall-shot-" + std::to_string(::getpid()))
-                                                       : std::filesystem::path(dataDir);
-    std::filesystem::create_directories(data);
-    engine::Paths::SetPersistentDataPath(data.string());
+    const tools::ShotDataFolder data(dataDir, "boltfall-shot-");
 
     int exitCode = 1;
     {
         engine::World::Options options;
         options.assetsDir = assets;
         engine::World world(options);
-        world.GetOrAddSystem<engine::RenderSystem>().SetResolution(width, height);
-        world.GetOrAddSystem<engine::AnimatorSystem>();
-        world.GetOrAddSystem<engine::InputSystem>().defaultView().screenSize =
-            engine::Vec2(static_cast<float>(width), static_cast<float>(height));
-        world.GetOrAddSystem<engine::UiSystem>();
+        tools::AddViewSystems(world, width, height);
         UIManager* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
         world.CreateObject("EventListener")->AddComponent<Zandor::EventListener>();
         world.Instantiate("Templates/App/MetaController");
@@ -154,7 +146,5 @@ int main(int argc, char** argv) {
             exitCode = 0;
         }
     }
-    engine::Preferences::CloseDefault();
-    if (dataDir.empty()) std::filesystem::remove_all(data);
     return exitCode;
 }

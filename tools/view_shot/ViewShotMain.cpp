@@ -22,15 +22,17 @@
 #include "src/app/UIManager.h"
 #include "src/core/EventListener.h"
 #include "src/meta/MetaController.h"
+#include "tools/common/HeadlessShot.h"
 
 using namespace BoltfallGame;
 
 namespace {
 int Usage(const char* argv0) {
-    std::fprintf(stderr,
-                 "Usage: %s --view PATH --out FILE.png [--language CODE] [--scene SCENE] [--day N] [--coins N]\n"
-                 "          [--assets DIR]\n",
-                 argv0);
+    std::fprintf(
+        stderr,
+        "Usage: %s --view PATH --out FILE.png [--language CODE] [--scene SCENE] [--day N] [--coins N]\n"
+        "          [--assets DIR]\n",
+        argv0);
     return 2;
 }
 
@@ -44,7 +46,8 @@ bool Number(const std::string& text, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string viewPath, out, language = "EN", scene = "Scenes/Levels/Boltfall_1", assets = BOLTFALL_DEFAULT_ASSETS;
+    std::string viewPath, out, language = "EN", scene = "Scenes/Levels/Boltfall_1",
+                               assets = BOLTFALL_DEFAULT_ASSETS;
     int day = 0, coins = 2400;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -70,19 +73,13 @@ int main(int argc, char** argv) {
     }
     if (viewPath.empty() || out.empty()) return Usage(argv[0]);
 
-    // A fresh data folder: the pictures never depend on this machine's progress or coins.
-    const auto data = std::filesystem::temp_directory_path() / ("boltfall-view-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    engine::Paths::SetPersistentDataPath(data.string());
+    const tools::ShotDataFolder data("", "boltfall-view-shot-");
     int exitCode = 1;
     {
         engine::World::Options options;
         options.assetsDir = assets;
         engine::World world(options);
-        world.GetOrAddSystem<engine::RenderSystem>().SetResolution(540, 960);
-        world.GetOrAddSystem<engine::AnimatorSystem>();
-        world.GetOrAddSystem<engine::InputSystem>().defaultView().screenSize = engine::Vec2(540, 960);
-        world.GetOrAddSystem<engine::UiSystem>();
+        tools::AddViewSystems(world, 540, 960);
         world.CreateObject("Events")->AddComponent<Zandor::EventListener>();
         auto* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
         engine::GameObject* metaObject = world.Instantiate(std::string("Templates/App/MetaController"));
@@ -92,22 +89,23 @@ int main(int argc, char** argv) {
             engine::Log::Error("view-shot: no scene " + scene);
         bool loaded = localization == nullptr;
         if (localization) localization->LoadLanguage(language, true, [&] { loaded = true; });
-        for (int f = 0; f < 600 && !loaded; ++f) world.Step();
+        for (int f = 0; f < 600 && !loaded; ++f)
+            world.Step();
         if (auto* meta = metaObject ? metaObject->GetComponent<MetaController>() : nullptr) {
             meta->Money();
             meta->SetMoney(coins);
         }
         UIView* view = nullptr;
         ui->PushView(viewPath, UILayer::FOREGROUND, [&](UIView* v) { view = v; });
-        for (int f = 0; f < 600 && !(view && ui->IsReady()); ++f) world.Step();
-        if (view && day > 0) engine::Registry::SendMessage(view->gameObject(), "OnSetupDay", engine::CallArg(day));
+        for (int f = 0; f < 600 && !(view && ui->IsReady()); ++f)
+            world.Step();
+        if (view && day > 0)
+            engine::Registry::SendMessage(view->gameObject(), "OnSetupDay", engine::CallArg(day));
         world.Step(40);
         if (!view)
             engine::Log::Error("view-shot: the view " + viewPath + " did not open");
         else if (engine::RenderSystem::Screenshot(world, out))
             exitCode = 0;
     }
-    engine::Preferences::CloseDefault();
-    std::filesystem::remove_all(data);
     return exitCode;
 }
