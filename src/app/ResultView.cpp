@@ -270,26 +270,10 @@ void ResultView::AnimationMoneyNextLevel() {
 }
 
 engine::Routine ResultView::MoneyNextLevelRoutine() {
-    // The money counter's point in the coin container's centred coordinates.
-    engine::Vec2 target{0, 0};
-    if (tfToPosition && tfContainMoney) {
-        const engine::Rect box = tfContainMoney->rect();
-        target =
-            tfToPosition->anchoredPosition + engine::Vec2(box.width * (tfToPosition->anchorMax.x - 0.5f),
-                                                          box.height * (tfToPosition->anchorMax.y - 0.5f));
-    }
     const engine::Ref<engine::RectTransform>& startAnchor =
         multipleMoney == 1 ? tfStartPositionNormal : tfStartPosition;
-    const engine::Vec2 start = startAnchor ? startAnchor->anchoredPosition : engine::Vec2(0, 0);
-    const int count = multipleMoney < 2 ? 5 : 25;
-    if (templateMoneyFly && tfContainMoney) {
-        for (int i = 0; i < count; ++i) {
-            engine::GameObject* coin =
-                world().Instantiate(*templateMoneyFly, &tfContainMoney->gameObject().transform());
-            if (auto* fly = coin ? coin->GetComponent<MoneyAnimation>() : nullptr)
-                fly->FlyToPos(start, target);
-        }
-    }
+    MoneyAnimation::Shower(world(), templateMoneyFly, tfContainMoney.Get(), startAnchor.Get(),
+                           tfToPosition.Get(), multipleMoney < 2 ? 5 : 25);
     co_await engine::WaitSeconds(multipleMoney == 1 ? 0.5f : 1.0f);
     Coins::Credit(multipleMoney * winMoney);
     co_await engine::WaitSeconds(1.0f);
