@@ -15,6 +15,8 @@ stands on it at top + FEET.
 """
 import json
 import os
+import sys
+from types import SimpleNamespace
 
 from gen_pin_assets import block, obj, pin_at, shape
 from level_texts import write as write_texts
@@ -125,6 +127,32 @@ def pin(name, pos, vertical, pull, template="Pin", **overrides):
     else:
         rot, target = (0 if pull > 0 else 180), (pos[0] + pull, pos[1])
     return pin_at(name, template, pos, rot, target, overrides)
+
+
+def hook_and_rope(name, pos, item, joint, cut_event=None, hook="hook", body="hookBody"):
+    """A hook in the roof at `pos` and the rope `name` from it to the object `item`, whose distance
+    joint `joint` must name the hook's body `body` as its connected body. `cut_event`: the calls
+    made when the rope is cut."""
+    rope = {"type": "RopeItem", "ropeLine": name[0].lower() + name[1:].replace(" ", "") + "Line", "holder": hook, "item": item,
+            "distanceJoint": joint}
+    if cut_event:
+        rope["RopeCutEvent"] = cut_event
+    return [obj(name + " Hook" if name != "Rope" else "Hook", pos,
+                [{"type": "Rigidbody2D", "id": body, "bodyType": "Static"}],
+                [obj("Plate", (0, 0.1, 0.05), [shape("RoundedRectangle", (0.6, 0.2), "#6b4a2b", 11,
+                                                     cornerRadius=0.06)])], id=hook),
+            obj(name, (0, 0), [rope, {"type": "LineRenderer", "id": rope["ropeLine"], "startWidth": 0.12,
+                                      "endWidth": 0.12, "startColor": "#8a5a34", "endColor": "#b07a45",
+                                      "sortingOrder": 10}])]
+
+
+def input_surface():
+    """The surface that takes the swipes of the rope cutter (one a level)."""
+    return obj("InputSurface", template="Templates/Level/InputSurface", components=[
+        {"type": "EventTrigger",
+         "press": [{"target": "level", "component": "Game", "method": "OnPointerDown"}],
+         "drag": [{"target": "level", "component": "Game", "method": "OnDrag"}],
+         "release": [{"target": "level", "component": "Game", "method": "OnPointerUp"}]}])
 
 
 def hand(path):
@@ -344,6 +372,12 @@ def l_two_floors():
 
 GATE_X = -1.5
 
+# Further kinds of the girl's side, added by other design modules: side -> function(parts), where
+# `parts` (a SimpleNamespace) carries top, lock, objs, chars, pins, holes, win and lose as combo()
+# has them so far; the function adds to them (and may set hero_x, or drop_shelf_m to leave the
+# middle shelf out).
+SIDES = {}
+
 
 def lock_parts(kind, top):
     """What holds the gate (its pins), and the gate itself, by kind."""
@@ -382,7 +416,16 @@ def combo(lock="none", side="lava", under="plain", flip=False):
         objs += [floor("Tank Floor", -EDGE, -2.0, -5.2), spawner("Gas Pipe", (-3.1, -4.9), "GAS", 18, (0, 20))]
         pins.append(pin("Lid", (-3.2, top - 0.15), False, -2.6))
         lose.append(["Lid"])
-    if side == "fire":
+    if side in SIDES:
+        parts = SimpleNamespace(top=top, lock=lock, objs=objs, chars=chars, pins=pins, holes=holes, win=win,
+                                lose=lose, hero_x=None, drop_shelf_m=False)
+        SIDES[side](parts)
+        win, lose = parts.win, parts.lose
+        if parts.drop_shelf_m:
+            objs[:] = [o for o in objs if o["name"] != "Shelf M"]
+        if parts.hero_x is not None:
+            chars.insert(0, hero(parts.hero_x, top))
+    elif side == "fire":
         # A second gate at the girl's, held by the lava tank's floor: water must put the lava out
         # before that floor comes out.
         objs += [tank(2.4, top + 4.0), spawner("Lava Pipe", (3.3, top + 5.3), "LAVA", 16),
@@ -410,20 +453,9 @@ def combo(lock="none", side="lava", under="plain", flip=False):
     elif side == "rope":
         # The girl hangs from a hook over a trapdoor: cut her down once the trapdoor is shut.
         holes.append((1.2, 3.7))
-        objs += [obj("Hook", (2.45, top + 6.2), [{"type": "Rigidbody2D", "id": "hookBody", "bodyType": "Static"}],
-                     [obj("Plate", (0, 0.1, 0.05), [shape("RoundedRectangle", (0.6, 0.2), "#6b4a2b", 11,
-                                                          cornerRadius=0.06)])], id="hook"),
-                 obj("Rope", (0, 0), [{"type": "RopeItem", "ropeLine": "ropeLine", "holder": "hook", "item": "girl",
-                                       "distanceJoint": "girlJoint",
-                                       "RopeCutEvent": [{"target": "girl", "component": "Human",
-                                                         "method": "TriggerUnTie"}]},
-                                      {"type": "LineRenderer", "id": "ropeLine", "startWidth": 0.12, "endWidth": 0.12,
-                                       "startColor": "#8a5a34", "endColor": "#b07a45", "sortingOrder": 10}]),
-                 obj("InputSurface", template="Templates/Level/InputSurface", components=[
-                     {"type": "EventTrigger",
-                      "press": [{"target": "level", "component": "Game", "method": "OnPointerDown"}],
-                      "drag": [{"target": "level", "component": "Game", "method": "OnDrag"}],
-                      "release": [{"target": "level", "component": "Game", "method": "OnPointerUp"}]}])]
+        objs += hook_and_rope("Rope", (2.45, top + 6.2), "girl", "girlJoint",
+                              [{"target": "girl", "component": "Human", "method": "TriggerUnTie"}])
+        objs.append(input_surface())
         pins.append(pin("Trapdoor", (2.45, top - 0.15), False, 2.6))
         hanging = girl(2.45, top + 3.4)
         hanging["id"] = "girl"
@@ -457,7 +489,8 @@ def combo(lock="none", side="lava", under="plain", flip=False):
     if side == "two":
         # Behind the hero: he turns at the gate and wins her over; the other one comes to him.
         chars.append(girl(-3.95, top, "Girl A"))
-    chars.insert(0, hero(-2.9 if side == "two" else -3.3, top))
+    if not any(c["name"] == "Hero" for c in chars):
+        chars.insert(0, hero(-2.9 if side == "two" else -3.3, top))
     objs = [*ground(top, holes)] + objs
     scene = level(objs, chars, pins)
     if flip:
@@ -505,6 +538,9 @@ def combos(*layouts):
         def make(layout=layout):
             return combo(**layout)
         make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(layout.items()))
+        make.__name__ = "combo_%s_%s%s%s" % (layout.get("lock", "none"), layout.get("side", "lava"),
+                                             "_gas" if layout.get("under") == "gas" else "",
+                                             "_flip" if layout.get("flip") else "")
         side = layout.get("side", "lava")
         make.story = ("gaslava" if layout.get("lock", "none") == "none" and side == "lava"
                       else {"anvil": "locks_lava", "bomb": "locks_lava", "exit": "exit", "rope": "rope",
@@ -559,7 +595,31 @@ def write_json(path, data, indent=1):
         f.write("\n")
 
 
+def all_designs():
+    """Every design: this script's and those of the design modules beside it (imported here, not
+    at the top, because they import this script for its building blocks)."""
+    import level_designs_hazards
+    return DESIGNS + level_designs_hazards.DESIGNS
+
+
+def write_drafts(names):
+    """Writes the named designs (all when none is named) under assets/Scenes/Drafts/, each by its
+    function's name, with its orders beside it, for `boltfall-level check Scenes/Drafts/NAME`."""
+    drafts = os.path.join(ROOT, "assets", "Scenes", "Drafts")
+    os.makedirs(drafts, exist_ok=True)
+    for make in all_designs():
+        if names and make.__name__ not in names:
+            continue
+        scene, win, lose = make()
+        write_json(os.path.join(drafts, make.__name__ + ".json"), scene)
+        write_json(os.path.join(drafts, make.__name__ + ".orders.json"), {"win": win, "lose": lose}, indent=None)
+        print("Scenes/Drafts/" + make.__name__)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--drafts":
+        write_drafts(sys.argv[2:])
+        return
     os.makedirs(LEVELS, exist_ok=True)
     names = []
     for i, make in enumerate(LEVEL_LIST, 1):

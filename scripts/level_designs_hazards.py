@@ -1,0 +1,201 @@
+"""Level designs with the hazards and the doors: spikes, spin saws, spring walls, toilets, rolling
+rocks, locked doors with their keys, portals, the fire and freeze guns and the laser duck with its
+mirror. Each kind of the girl's side is a function of the combined levels' parts (see
+make_levels.SIDES); the designs are combined levels of those sides with the locks, and a few
+levels of their own. Imported by make_levels.all_designs()."""
+import math
+
+import make_levels as ml
+from make_levels import EDGE, FEET, GATE_X, WALL, block, floor, obj, pin, wall
+
+# A gun or a duck faces +x; turned half round about the vertical axis it faces -x (drawn mirrored).
+FACING_LEFT = {"quat": [0, 1, 0, 0]}
+
+
+def hazard(template, name, pos, components=None, **extra):
+    o = obj(name, (pos[0], pos[1]), template="Templates/Hazards/" + template, **extra)
+    if components:
+        o["components"] = components
+    return o
+
+
+def opponent(kind, x, y, name="Opponent"):
+    return obj(name, (x, y), template="Templates/Characters/" + kind)
+
+
+def tube(x, top, name="Tube"):
+    """The two short walls of a drop tube over x, hanging from the roof."""
+    return [wall(name + " L", x - 0.8, top + 4.45, top + 8.2, thick=0.3),
+            wall(name + " R", x + 0.8, top + 4.45, top + 8.2, thick=0.3)]
+
+
+def lava_tank(p, x0=2.1, count=18, height=4.6):
+    """Lava over the girl's end whose floor (`height` over the floor) must stay in: the usual wrong
+    pull."""
+    top = p.top
+    p.objs += [ml.tank(x0, top + height), ml.spawner("Lava Pipe", (3.2, top + 6.8), "LAVA", count)]
+    p.pins.append(ml.tank_pin("Lava Pin", x0, top + height, template="Pin"))
+    p.lose.append(["Lava Pin"] + p.win)
+
+
+def ramp(name, p0, p1, thick=0.3):
+    """A sloping block whose top surface runs from p0 to p1."""
+    dx, dy = p1[0] - p0[0], p1[1] - p0[1]
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length, dx / length  # the upward normal when p0 is left of p1
+    o = block(name, ((p0[0] + p1[0]) / 2 - nx * thick / 2, (p0[1] + p1[1]) / 2 - ny * thick / 2),
+              (length, thick))
+    o["rotation"] = round(math.degrees(math.atan2(dy, dx)), 3)
+    return o
+
+
+# ---- levels of their own ------------------------------------------------------------------------------
+
+def l_saw():
+    """The hero walks a shelf over two hatches: one drops him to the girl, one onto a saw."""
+    shelf, low = 1.5, -3.0
+    objs = [floor("Shelf L", -EDGE, -3.6, shelf), floor("Shelf M", -1.2, 1.2, shelf),
+            floor("Shelf R", 3.6, EDGE, shelf), *ml.ground(low),
+            ml.wall("Divider", 0, low, shelf - WALL),
+            hazard("SpinSaw", "Saw", (-2.4, low + 0.45))]
+    pins = [pin("Left Hatch", (-2.4, shelf - 0.15), False, -2.8),
+            pin("Right Hatch", (2.4, shelf - 0.15), False, 2.8)]
+    return (ml.level(objs, [ml.hero(0.0, shelf), ml.girl(3.0, low)], pins),
+            ["Right Hatch"], [["Left Hatch"], []])
+
+
+l_saw.story = "saw"
+
+
+# ---- the girl's side, by kind ------------------------------------------------------------------------
+
+def side_spikes(p):
+    """Floor spikes between the gate and the girl; the bomb over them blows them away first."""
+    top, x = p.top, 1.3
+    p.objs += [hazard("Spikes", "Spikes", (x, top + 0.1)), *tube(x, top, "Bomb Wall"),
+               hazard("Bomb", "Bomb", (x, top + 5.3))]
+    p.pins.append(pin("Bomb Pin", (x, top + 4.6), False, 2.0, template="PinShort"))
+    p.chars.append(ml.girl(3.4, top))
+    p.lose.append(list(p.win))
+    p.win = ["Bomb Pin"] + p.win
+
+
+def side_saw(p):
+    """The girl waits beyond a trapdoor over a pit with a saw in it: the trapdoor must stay."""
+    top = p.top
+    p.holes.append((1.2, 3.7))
+    # The saw's rail is 2 long: deep enough a pit keeps its blade under the trapdoor.
+    p.objs += [floor("Pit Floor", 1.2, 3.7, top - 3.4), hazard("SpinSaw", "Saw", (2.45, top - 3.4 + 0.45))]
+    p.pins.append(pin("Trapdoor", (2.45, top - 0.15), False, 2.6))
+    p.chars.append(ml.girl(3.9, top))
+    p.lose.append(["Trapdoor"] + p.win)
+
+
+def side_toilet(p):
+    """A toilet in the way flushes the first one in: drop the opponent into it first."""
+    top, x = p.top, 1.2
+    p.drop_shelf_m = True
+    p.objs += [floor("Cell Floor", GATE_X + 0.35, x - 0.9, top + 2.9),
+               wall("Cell Wall", x + 1.05, top + 2.75, top + 4.6, thick=0.3),
+               hazard("Toilet", "Toilet", (x, top + 0.5))]
+    p.pins.append(pin("Hatch", (x, top + 2.75), False, 2.0, template="PinShort"))
+    p.chars += [opponent("BullyGuy", x, top + 2.9 + FEET), ml.girl(3.4, top)]
+    p.lose.append(list(p.win))
+    p.win = ["Hatch"] + p.win
+
+
+def side_portal(p):
+    """The way on is a portal up to the girl's shelf; lava waits over her."""
+    top = p.top
+    p.drop_shelf_m = True
+    shelf = top + 2.9
+    p.objs += [floor("Upper Shelf", GATE_X + 0.35, EDGE, shelf),
+               wall("Step", 1.6, top, top + 1.0, thick=0.5),
+               obj("Portals", (0, 0), [{"type": "PortalLinker", "portalA": "pa", "portalB": "pb"}], children=[
+                   hazard("PortalA", "Portal A", (0.4, top + 0.85), id="pa"),
+                   hazard("PortalB", "Portal B", (1.4, shelf + 0.85), id="pb")])]
+    p.chars.append(ml.girl(3.4, shelf))
+    lava_tank(p, count=14, height=5.3)
+
+
+def side_key(p):
+    """A locked door before the girl; its key hangs from a rope over the hero's way: cut it down
+    for him to pick up. Lava waits over the girl."""
+    top, x = p.top, 1.3
+    key = hazard("DoorKey", "Door Key", (x, top + 2.5),
+                 [{"type": "LockDoorKey", "_lockdoor": "lockdoor"},
+                  {"type": "DistanceJoint2D", "id": "keyJoint", "connectedBody": "keyHookBody",
+                   "maxDistanceOnly": True}], id="key")
+    p.objs += [hazard("LockDoor", "Lock Door", (2.45, top + 1.1), [{"type": "LockDoor", "objKey": "key"}],
+                      id="lockdoor"),
+               key, *ml.hook_and_rope("Key Rope", (x, top + 8.2), "key", "keyJoint", hook="keyhook",
+                                      body="keyHookBody"),
+               ml.input_surface()]
+    p.chars.append(ml.girl(3.5, top))
+    p.lose.append(list(p.win))
+    p.win = ["Key Rope"] + p.win
+    lava_tank(p, x0=2.1, count=14)
+
+
+def side_gun(p, kind="FireGun", foe="Prisoner"):
+    """A gun at the girl's end faces the opponent behind a guard pin: pulled, the gun fires at the
+    first one in its line, who must be the opponent and not the hero."""
+    top = p.top
+    p.objs += [floor("Guard Shelf", 1.65, EDGE, top + 2.9),
+               hazard(kind, "Gun", (2.7, top + 0.62), rotation=FACING_LEFT)]
+    p.pins.append(pin("Guard", (1.3, top + 1.3), True, 3.0))
+    p.chars += [opponent(foe, 0.2, top + FEET), ml.girl(3.75, top)]
+    p.lose.append(list(p.win))
+    p.win = ["Guard"] + p.win
+
+
+def side_rock(p, foe="BullyGuy"):
+    """A rock waits at the top of a ramp over the girl; let go, it rolls down onto the opponent."""
+    top = p.top
+    p.objs += [ramp("Ramp", (1.0, top + 2.4), (EDGE, top + 3.6)),
+               hazard("RollingRock", "Rock", (3.6, top + 3.95))]
+    p.pins.append(pin("Rock Pin", (2.9, top + 3.5), True, 2.4, template="PinShort"))
+    p.chars += [opponent(foe, 0.0, top + FEET), ml.girl(3.5, top)]
+    p.lose.append(list(p.win))
+    p.win = ["Rock Pin"] + p.win
+
+
+def side_spring(p, foe="Prisoner"):
+    """The rock rolls down the ramp into a spring wall that throws it back along the floor onto the
+    opponent; the girl waits on the shelf over the hero, through the portals."""
+    top = p.top
+    p.objs += [ramp("Ramp", (0.9, top + 3.4), (3.3, top + 2.4)),
+               hazard("RollingRock", "Rock", (1.3, top + 3.75)),
+               hazard("SpringWall", "Spring Wall", (3.95, top + 0.85)),
+               obj("Portals", (0, 0), [{"type": "PortalLinker", "portalA": "pa", "portalB": "pb"}], children=[
+                   hazard("PortalA", "Portal A", (1.6, top + 0.85), id="pa"),
+                   hazard("PortalB", "Portal B", (-3.7, top + 2.9 + 0.85), id="pb")])]
+    p.pins.append(pin("Rock Pin", (1.9, top + 3.6), True, 2.0, template="PinShort"))
+    p.chars += [opponent(foe, 0.0, top + FEET), ml.girl(-2.4, top + 2.9)]
+    p.lose.append(list(p.win))
+    p.win = ["Rock Pin"] + p.win
+
+
+def main_parts():
+    return {"spikes": side_spikes, "saw": side_saw, "toilet": side_toilet, "portal": side_portal,
+            "key": side_key, "fire_gun": side_gun,
+            "freeze_gun": lambda p: side_gun(p, "FreezeGun", "Solider"), "rock": side_rock,
+            "spring": side_spring}
+
+
+ml.SIDES.update(main_parts())
+
+STORY_OF_SIDE = {"spikes": "spikes", "saw": "saw", "toilet": "toilet", "portal": "portal", "key": "key",
+                 "fire_gun": "gun", "freeze_gun": "gun", "laser": "laser", "rock": "rock", "spring": "spring"}
+
+
+def combos(*layouts):
+    out = ml.combos(*layouts)
+    for make, layout in zip(out, layouts):
+        make.story = STORY_OF_SIDE[layout["side"]]
+    return out
+
+
+DESIGNS = [l_saw] + combos(dict(side="spikes"), dict(side="saw"), dict(side="toilet"), dict(side="portal"),
+                 dict(side="key"), dict(side="fire_gun"), dict(side="freeze_gun"), dict(side="rock"),
+                 dict(side="spring"))
