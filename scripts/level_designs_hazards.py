@@ -19,8 +19,12 @@ def hazard(template, name, pos, components=None, **extra):
     return o
 
 
-def opponent(kind, x, y, name="Opponent"):
-    return obj(name, (x, y), template="Templates/Characters/" + kind)
+def opponent(kind, x, y, name="Opponent", still=False):
+    """An opponent; `still` ones stand until they see someone."""
+    o = obj(name, (x, y), template="Templates/Characters/" + kind)
+    if still:
+        o["components"] = [{"type": kind, "speed": 0}]
+    return o
 
 
 def tube(x, top, name="Tube"):
@@ -149,44 +153,89 @@ def side_gun(p, kind="FireGun", foe="Prisoner"):
     p.win = ["Guard"] + p.win
 
 
-def side_rock(p, foe="BullyGuy"):
-    """A rock waits at the top of a ramp over the girl; let go, it rolls down onto the opponent."""
+def girl_up_the_portal(p, a_x, floor_top=None):
+    """The girl's shelf high at the right, reached only through the portal at `a_x` on the floor
+    (whose top is `floor_top`, the level's floor unless given)."""
     top = p.top
-    p.objs += [ramp("Ramp", (1.0, top + 2.4), (EDGE, top + 3.6)),
-               hazard("RollingRock", "Rock", (3.6, top + 3.95))]
-    p.pins.append(pin("Rock Pin", (2.9, top + 3.5), True, 2.4, template="PinShort"))
-    p.chars += [opponent(foe, 0.0, top + FEET), ml.girl(3.5, top)]
-    p.lose.append(list(p.win))
-    p.win = ["Rock Pin"] + p.win
-
-
-def side_spring(p, foe="Prisoner"):
-    """The rock rolls down the ramp into a spring wall that throws it back along the floor onto the
-    opponent; the girl waits on the shelf over the hero, through the portals."""
-    top = p.top
-    p.objs += [ramp("Ramp", (0.9, top + 3.4), (3.3, top + 2.4)),
-               hazard("RollingRock", "Rock", (1.3, top + 3.75)),
-               hazard("SpringWall", "Spring Wall", (3.95, top + 0.85)),
+    shelf = top + 5.5
+    p.objs += [floor("Upper Shelf", 2.1, EDGE, shelf), wall("Upper Wall", 2.1 - 0.15, shelf - 0.6, top + 8.2, 0.3),
                obj("Portals", (0, 0), [{"type": "PortalLinker", "portalA": "pa", "portalB": "pb"}], children=[
-                   hazard("PortalA", "Portal A", (1.6, top + 0.85), id="pa"),
-                   hazard("PortalB", "Portal B", (-3.7, top + 2.9 + 0.85), id="pb")])]
-    p.pins.append(pin("Rock Pin", (1.9, top + 3.6), True, 2.0, template="PinShort"))
-    p.chars += [opponent(foe, 0.0, top + FEET), ml.girl(-2.4, top + 2.9)]
+                   hazard("PortalA", "Portal A", (a_x, (top if floor_top is None else floor_top) + 0.85),
+                          id="pa"),
+                   hazard("PortalB", "Portal B", (2.75, shelf + 0.85), id="pb")])]
+    p.chars.append(ml.girl(3.75, shelf))
+
+
+def side_rock(p, foe="Prisoner"):
+    """A rock waits at the top of a ramp; let go, it rolls down onto the opponent by the portal
+    and on into the shaft at the end."""
+    top = p.top
+    p.drop_shelf_m = True
+    p.holes.append((3.0, EDGE))
+    p.objs += [ramp("Ramp", (0.8, top + 3.0), (2.2, top + 2.0)),
+               hazard("RollingRock", "Rock", (1.2, top + 3.3))]
+    p.pins.append(pin("Rock Pin", (1.6, top + 3.33), True, 1.9, template="PinShort"))
+    p.chars.append(opponent(foe, 2.6, top + FEET))
+    girl_up_the_portal(p, 0.4)
     p.lose.append(list(p.win))
     p.win = ["Rock Pin"] + p.win
+
+
+def side_spring(p, foe="BullyGuy"):
+    """The rock drops beside a spring wall, which throws it back along the low floor onto the
+    opponent before the portal; an elevator trapdoor lets the rock into a shaft against the step
+    up to the hero's floor, and closes again."""
+    top = p.top
+    low = top - 0.5
+    p.drop_shelf_m = True
+    p.holes.append((-0.3, EDGE))
+    p.objs += [*ml.ground(low, [(-EDGE, 0.9)], name="Low Ground"), floor("Shaft Floor", -0.3, 0.9, top - 2.6),
+               wall("Rock Wall", 2.55, top + 3.4, top + 4.9, thick=0.3),
+               hazard("RollingRock", "Rock", (3.3, low + 4.5)),
+               # A spring strong enough to send the rock back along the floor, fast.
+               hazard("SpringWall", "Spring Wall", (3.95, low + 0.85), [{"type": "BoucingWall",
+                                                                        "boucingForce": 300}])]
+    p.pins += [pin("Rock Pin", (3.3, low + 3.85), False, -2.0, template="PinShort"),
+               pin("Trapdoor", (0.3, top - 0.15), False, 2.0, template="PinShort", IsElevator=True)]
+    p.chars.append(opponent(foe, 1.6, low + FEET, still=True))
+    girl_up_the_portal(p, 2.7, low)
+    p.lose += [list(p.win), ["Rock Pin"] + p.win]
+    p.win = ["Trapdoor", "Rock Pin", "Trapdoor"] + p.win
+
+
+def side_laser(p, guarded=False):
+    """The laser duck at the girl's end beams along the floor. The mirror slid down into the beam
+    sends it back into the duck, which blows up; `guarded`: an opponent stands in the beam's way,
+    kept alive by a shield pin until the beam may have him."""
+    top = p.top
+    eye_y = top + 0.87
+    # The mirror slides along its up axis (up and to the left); its lower stop is in the beam.
+    p.objs += [hazard("LaserDuck", "Duck", (3.0, top + 0.45), rotation=FACING_LEFT),
+               obj("Mirror", (1.7 - 0.7071, eye_y + 0.7071), template="Templates/Pins/Mirror", rotation=45,
+                   id="mirror")]
+    p.chars.append(ml.girl(3.9, top))
+    if guarded:
+        p.objs.append(floor("Shield Shelf", 1.85, EDGE, top + 2.9))
+        p.pins.append(pin("Shield", (2.15, top + 1.3), True, 3.0))
+        p.chars.append(opponent("Prisoner", 0.2, top + FEET))
+        p.lose += [["Mirror:down"] + p.win, ["Shield"] + p.win]
+        p.win = ["Shield", "Mirror:down"] + p.win
+    else:
+        p.lose += [list(p.win), ["Mirror:up"] + p.win]
+        p.win = ["Mirror:down"] + p.win
 
 
 def main_parts():
     return {"spikes": side_spikes, "saw": side_saw, "toilet": side_toilet, "portal": side_portal,
             "key": side_key, "fire_gun": side_gun,
             "freeze_gun": lambda p: side_gun(p, "FreezeGun", "Solider"), "rock": side_rock,
-            "spring": side_spring}
+            "spring": side_spring, "laser": side_laser, "laser_guard": lambda p: side_laser(p, True)}
 
 
 ml.SIDES.update(main_parts())
 
 STORY_OF_SIDE = {"spikes": "spikes", "saw": "saw", "toilet": "toilet", "portal": "portal", "key": "key",
-                 "fire_gun": "gun", "freeze_gun": "gun", "laser": "laser", "rock": "rock", "spring": "spring"}
+                 "fire_gun": "gun", "freeze_gun": "gun", "laser": "laser", "laser_guard": "laser", "rock": "rock", "spring": "spring"}
 
 
 def combos(*layouts):
@@ -198,4 +247,4 @@ def combos(*layouts):
 
 DESIGNS = [l_saw] + combos(dict(side="spikes"), dict(side="saw"), dict(side="toilet"), dict(side="portal"),
                  dict(side="key"), dict(side="fire_gun"), dict(side="freeze_gun"), dict(side="rock"),
-                 dict(side="spring"))
+                 dict(side="spring"), dict(side="laser"), dict(side="laser_guard"))
