@@ -6,10 +6,8 @@ levels of their own. Imported by make_levels.all_designs()."""
 import math
 
 import make_levels as ml
-from make_levels import EDGE, FEET, GATE_X, WALL, block, floor, obj, pin, wall
+from make_levels import EDGE, FACING_LEFT, FEET, GATE_X, WALL, block, floor, obj, pin, wall
 
-# A gun or a duck faces +x; turned half round about the vertical axis it faces -x (drawn mirrored).
-FACING_LEFT = {"quat": [0, 1, 0, 0]}
 
 
 def hazard(template, name, pos, components=None, **extra):
@@ -27,6 +25,14 @@ def opponent(kind, x, y, name="Opponent", still=False):
     return o
 
 
+def tied_girl(x, top, name="Girl"):
+    """A girl tied to a chair on the floor at `top`: the hero's touch frees her."""
+    ident = name.lower().replace(" ", "_")
+    return obj("Chair", (x, top + 0.95), [{"type": "ChairItem", "girl": ident}], template="Templates/Hazards/Chair",
+               children=[obj(name, (0, 0.05), [{"type": "Human", "tieState": "CHAIR_TIED"}],
+                             template="Templates/Characters/Girl", id=ident)])
+
+
 def tube(x, top, name="Tube"):
     """The two short walls of a drop tube over x, hanging from the roof."""
     return [wall(name + " L", x - 0.8, top + 4.45, top + 8.2, thick=0.3),
@@ -39,7 +45,8 @@ def lava_tank(p, x0=2.1, count=18, height=4.6):
     top = p.top
     p.objs += [ml.tank(x0, top + height), ml.spawner("Lava Pipe", (3.2, top + 6.8), "LAVA", count)]
     p.pins.append(ml.tank_pin("Lava Pin", x0, top + height, template="Pin"))
-    p.lose.append(["Lava Pin"] + p.win)
+    # Just before the last pull, so that whatever locks the tank's floor is out of its way.
+    p.lose.append(p.win[:-1] + ["Lava Pin"] + p.win[-1:])
 
 
 def ramp(name, p0, p1, thick=0.3):
@@ -119,7 +126,7 @@ def side_portal(p):
                    hazard("PortalA", "Portal A", (0.4, top + 0.85), id="pa"),
                    hazard("PortalB", "Portal B", (1.4, shelf + 0.85), id="pb")])]
     p.chars.append(ml.girl(3.4, shelf))
-    lava_tank(p, count=14, height=5.3)
+    lava_tank(p, count=14, height=5.0)
 
 
 def side_key(p):
@@ -135,7 +142,7 @@ def side_key(p):
                key, *ml.hook_and_rope("Key Rope", (x, top + 8.2), "key", "keyJoint", hook="keyhook",
                                       body="keyHookBody"),
                ml.input_surface()]
-    p.chars.append(ml.girl(3.5, top))
+    p.chars.append(tied_girl(3.5, top))
     p.lose.append(list(p.win))
     p.win = ["Key Rope"] + p.win
     lava_tank(p, x0=2.1, count=14)
@@ -181,26 +188,24 @@ def side_rock(p, foe="Prisoner"):
     p.win = ["Rock Pin"] + p.win
 
 
-def side_spring(p, foe="BullyGuy"):
-    """The rock drops beside a spring wall, which throws it back along the low floor onto the
-    opponent before the portal; an elevator trapdoor lets the rock into a shaft against the step
-    up to the hero's floor, and closes again."""
+def side_spring(p):
+    """A spring lies in the floor under a lid: bared, it throws the hero up onto the girl's shelf;
+    left covered, he walks on under the shelf into the spikes."""
     top = p.top
-    low = top - 0.5
+    x = 0.3
     p.drop_shelf_m = True
-    p.holes.append((-0.3, EDGE))
-    p.objs += [*ml.ground(low, [(-EDGE, 0.9)], name="Low Ground"), floor("Shaft Floor", -0.3, 0.9, top - 2.6),
-               wall("Rock Wall", 2.55, top + 3.4, top + 4.9, thick=0.3),
-               hazard("RollingRock", "Rock", (3.3, low + 4.5)),
-               # A spring strong enough to send the rock back along the floor, fast.
-               hazard("SpringWall", "Spring Wall", (3.95, low + 0.85), [{"type": "BoucingWall",
-                                                                        "boucingForce": 300}])]
-    p.pins += [pin("Rock Pin", (3.3, low + 3.85), False, -2.0, template="PinShort"),
-               pin("Trapdoor", (0.3, top - 0.15), False, 2.0, template="PinShort", IsElevator=True)]
-    p.chars.append(opponent(foe, 1.6, low + FEET, still=True))
-    girl_up_the_portal(p, 2.7, low)
-    p.lose += [list(p.win), ["Rock Pin"] + p.win]
-    p.win = ["Trapdoor", "Rock Pin", "Trapdoor"] + p.win
+    p.holes.append((x - 0.9, x + 0.9))
+    p.objs += [floor("Spring Pit", x - 0.9, x + 0.9, top - 0.6),
+               # Lying down, it pushes up whatever lands on it (it pushes away from the screen's
+               # middle); strong enough to throw a figure onto the shelf.
+               hazard("SpringWall", "Spring", (x, top - 0.45), [{"type": "BoucingWall", "boucingForce": 400}],
+                      rotation=90),
+               floor("Upper Shelf", 1.5, EDGE, top + 2.2),
+               hazard("Spikes", "Spikes", (2.9, top + 0.1))]
+    p.pins.append(pin("Lid", (x, top - 0.15), False, 2.0, template="PinShort"))
+    p.chars.append(ml.girl(3.6, top + 2.2))
+    p.lose.append(list(p.win))
+    p.win = ["Lid"] + p.win
 
 
 def side_laser(p, guarded=False):
@@ -213,7 +218,7 @@ def side_laser(p, guarded=False):
     p.objs += [hazard("LaserDuck", "Duck", (3.0, top + 0.45), rotation=FACING_LEFT),
                obj("Mirror", (1.7 - 0.7071, eye_y + 0.7071), template="Templates/Pins/Mirror", rotation=45,
                    id="mirror")]
-    p.chars.append(ml.girl(3.9, top))
+    p.chars.append(tied_girl(3.85, top) if not guarded else ml.girl(3.9, top))
     if guarded:
         p.objs.append(floor("Shield Shelf", 1.85, EDGE, top + 2.9))
         p.pins.append(pin("Shield", (2.15, top + 1.3), True, 3.0))
@@ -245,6 +250,22 @@ def combos(*layouts):
     return out
 
 
-DESIGNS = [l_saw] + combos(dict(side="spikes"), dict(side="saw"), dict(side="toilet"), dict(side="portal"),
-                 dict(side="key"), dict(side="fire_gun"), dict(side="freeze_gun"), dict(side="rock"),
-                 dict(side="spring"), dict(side="laser"), dict(side="laser_guard"))
+# Each side alone first (the level that teaches it), then with the locks, the gas under the hero
+# and mirrored.
+DESIGNS = [l_saw] + combos(
+    dict(side="spikes"), dict(side="saw"), dict(side="toilet"), dict(side="portal"), dict(side="key"),
+    dict(side="fire_gun"), dict(side="freeze_gun"), dict(side="rock"), dict(side="laser"),
+    dict(side="laser_guard"), dict(side="spring"),
+    dict(lock="bar", side="spikes", flip=True), dict(lock="chain", side="spikes", under="gas"),
+    dict(lock="cave", side="spikes"),
+    dict(lock="lift", side="saw"), dict(lock="chain", side="saw", under="gas", flip=True), dict(lock="bar", side="saw"),
+    dict(lock="lift", side="toilet"), dict(lock="cave", side="toilet", flip=True),
+    dict(lock="bar", side="toilet", under="gas"),
+    dict(lock="bar", side="portal", flip=True), dict(lock="chain", side="portal", under="gas"),
+    dict(lock="cave", side="portal"),
+    dict(lock="bar", side="key"), dict(lock="cave", side="key", under="gas", flip=True), dict(lock="lift", side="key"),
+    dict(lock="chain", side="fire_gun"), dict(lock="bar", side="fire_gun", under="gas", flip=True),
+    dict(lock="lift", side="freeze_gun"), dict(lock="cave", side="freeze_gun", flip=True),
+    dict(lock="bar", side="rock"), dict(lock="cave", side="rock", under="gas"), dict(lock="lift", side="rock", flip=True),
+    dict(lock="bar", side="laser"), dict(lock="chain", side="laser", under="gas"),
+    dict(lock="lift", side="laser_guard"), dict(lock="cave", side="laser_guard"))

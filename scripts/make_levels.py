@@ -498,6 +498,12 @@ def combo(lock="none", side="lava", under="plain", flip=False):
     return scene, win, lose
 
 
+# A gun or a laser duck faces +x; turned half round about the vertical axis it faces -x (drawn
+# mirrored).
+FACING_LEFT = {"quat": [0, 1, 0, 0]}
+FACING_TEMPLATES = {"Templates/Hazards/FireGun", "Templates/Hazards/FreezeGun", "Templates/Hazards/LaserDuck"}
+
+
 def mirrored(scene):
     """The level seen in a mirror: x negated, flat pins turned round, walkers and pipes facing the
     other way. The sky and the cameras stay as they are."""
@@ -509,8 +515,18 @@ def mirrored(scene):
             p = list(o["position"])
             p[0] = -p[0]
             o["position"] = p
-        if "template" in o and o.get("rotation") in (0, 180):
-            o["rotation"] = 180 - o["rotation"]
+        rot = o.get("rotation")
+        if o.get("template") in FACING_TEMPLATES:
+            # Guns and ducks face +x unless turned half round about the vertical axis.
+            if rot == FACING_LEFT:
+                del o["rotation"]
+            else:
+                o["rotation"] = FACING_LEFT
+        elif "template" in o and rot in (0, 180):
+            o["rotation"] = 180 - rot
+        elif isinstance(rot, (int, float)) and rot and "template" not in o:
+            # A slope seen in a mirror. (A mirror pin cannot be: its face turns with its axis.)
+            o["rotation"] = -rot
         comps = []
         for c in o.get("components", []):
             c = dict(c)
@@ -580,13 +596,82 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
     dict(side="bully"), dict(lock="bar", side="soldier", flip=True), dict(lock="lift", side="prisoner"))
 
 
-# The order of play: design numbers (from 1, as listed above) by rising difficulty as
-# `boltfall-level check --full` measures it, each mechanic first on its own; the one small dip is
-# the fall, the second mechanic. Designs left out are spares that `check` also proves when they
-# are put in.
-PLAY_ORDER = [1, 7, 3, 41, 5, 12, 44, 6, 13, 2, 53, 8, 9, 15, 51, 42, 47, 45, 54, 4,
-              55, 48, 10, 11, 26, 50, 17, 16, 46, 52, 43, 24, 35, 36, 27, 49, 38, 30, 29, 40]
-LEVEL_LIST = [DESIGNS[i - 1] for i in PLAY_ORDER]
+# The order of play, by design name (a design is named by its function, a combined level by its
+# layout: combo_LOCK_SIDE[_gas][_flip]), by rising difficulty as `boltfall-level check --full`
+# measures it, each mechanic first on its own. Designs left out are spares; `--drafts` writes them
+# for `check`.
+PLAY_ORDER = ["l_first_pull", "l_fall", "l_lava", "combo_none_anvil", "l_gas", "l_gas_and_lava", "combo_none_exit",
+              "l_paper", "l_two_floors", "l_locked", "combo_none_bully", "l_two_girls", "l_elevator",
+              "combo_lift_two", "combo_lift_anvil_flip", "combo_bar_bomb_flip", "combo_none_rope",
+              "combo_lift_exit_flip", "combo_bar_soldier_flip", "l_water_on_lava", "combo_lift_prisoner",
+              "combo_bar_rope_flip", "l_cave", "l_chain", "combo_none_fire", "combo_cave_bomb", "combo_cave_lava_gas",
+              "combo_chain_paper", "combo_cave_exit_gas", "combo_chain_bomb_flip", "combo_chain_anvil_gas",
+              "combo_cave_paper_gas", "combo_cave_two_gas_flip", "combo_chain_paper_gas_flip", "combo_bar_fire",
+              "combo_chain_rope_gas", "combo_lift_fire_gas", "combo_cave_fire_flip", "combo_chain_fire",
+              "combo_chain_fire_flip"]
+
+
+# What a level holds, told by its templates, components and pins: the mechanics the level list
+# must show in at least three levels each.
+MECHANIC_OF_TEMPLATE = {
+    "Hazards/Bomb": "bomb", "Hazards/Anvil": "anvil", "Hazards/RollingRock": "rolling rock",
+    "Hazards/Toilet": "toilet", "Hazards/SpinSaw": "saw", "Hazards/Spikes": "spikes",
+    "Hazards/SpringWall": "spring", "Hazards/Chair": "chair", "Hazards/ExitDoor": "exit door",
+    "Hazards/LockDoor": "door and key", "Hazards/PortalA": "portal", "Hazards/FireGun": "gun",
+    "Hazards/FreezeGun": "gun", "Hazards/LaserDuck": "laser", "Hazards/Tiger": "animal", "Hazards/Bear": "animal",
+    "Hazards/PathWalker": "moving path", "Characters/BullyGuy": "bully", "Characters/Solider": "soldier",
+    "Characters/Prisoner": "prisoner", "Characters/FootballPlayer": "football player",
+    "Characters/TopHatGuy": "top hat guy", "Characters/MadScientist": "mad scientist",
+    "Pins/CavePin": "cave pin",
+}
+LOCK_PINS = {"Bar", "Post", "Left Bar", "Right Bar", "Lift"}
+
+
+def mechanics(scene):
+    found, girls, liquids = set(), 0, set()
+
+    def walk(o):
+        nonlocal girls
+        tmpl = o.get("template", "").replace("Templates/", "")
+        if tmpl in MECHANIC_OF_TEMPLATE:
+            found.add(MECHANIC_OF_TEMPLATE[tmpl])
+        girls += tmpl == "Characters/Girl"
+        if o.get("name") in LOCK_PINS and tmpl.startswith("Pins/"):
+            found.add("blocked pins")
+        if "Hatch" in o.get("name", ""):
+            found.add("falling")
+        for c in o.get("components", []):
+            if c["type"] == "Pin" and c.get("IsElevator"):
+                found.add("elevator pin")
+            elif c["type"] == "RopeItem":
+                found.add("rope")
+            elif c["type"] == "LiquidSpawner":
+                liquids.add(c["dropType"])
+            elif c["type"] in ("MovingPath", "PathWalker"):
+                found.add("moving path")
+            elif c["type"] == "HandTutorialPath":
+                found.add("tutorial hand")
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in scene["objects"]:
+        walk(o)
+    if girls >= 2:
+        found.add("two girls")
+    found |= {{"LAVA": "lava", "GAS": "gas", "PAPER": "paper", "WATER": "water"}[k] for k in liquids}
+    if {"WATER", "LAVA"} <= liquids:
+        found.add("water on lava")
+    return found
+
+
+def print_mechanics(designs):
+    """Which level shows which mechanic, and how many levels show each."""
+    seen = {}
+    for i, make in enumerate(designs, 1):
+        for m in mechanics(make()[0]):
+            seen.setdefault(m, []).append(i)
+    for m in sorted(seen, key=lambda k: (len(seen[k]), k)):
+        print("%-16s %2d  %s" % (m, len(seen[m]), " ".join(map(str, seen[m]))))
 
 
 def write_json(path, data, indent=1):
@@ -599,7 +684,27 @@ def all_designs():
     """Every design: this script's and those of the design modules beside it (imported here, not
     at the top, because they import this script for its building blocks)."""
     import level_designs_hazards
-    return DESIGNS + level_designs_hazards.DESIGNS
+    designs = DESIGNS + level_designs_hazards.DESIGNS
+    try:
+        import level_designs_figures
+    except ImportError:
+        level_designs_figures = None
+    if level_designs_figures:
+        designs += level_designs_figures.DESIGNS
+    names = [m.__name__ for m in designs]
+    twice = sorted({n for n in names if names.count(n) > 1})
+    if twice:
+        raise SystemExit("designs named twice: " + ", ".join(twice))
+    return designs
+
+
+def level_list():
+    """The designs of PLAY_ORDER, in its order."""
+    by_name = {m.__name__: m for m in all_designs()}
+    unknown = [n for n in PLAY_ORDER if n not in by_name]
+    if unknown:
+        raise SystemExit("PLAY_ORDER names no design: " + ", ".join(unknown))
+    return [by_name[n] for n in PLAY_ORDER]
 
 
 def write_drafts(names):
@@ -620,9 +725,13 @@ def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--drafts":
         write_drafts(sys.argv[2:])
         return
+    if len(sys.argv) > 1 and sys.argv[1] == "--mechanics":
+        print_mechanics(level_list())
+        return
     os.makedirs(LEVELS, exist_ok=True)
     names = []
-    for i, make in enumerate(LEVEL_LIST, 1):
+    level_designs = level_list()
+    for i, make in enumerate(level_designs, 1):
         name = "Boltfall_%d" % i
         scene, win, lose = make()
         write_json(os.path.join(LEVELS, name + ".json"), scene)
@@ -640,7 +749,7 @@ def main():
 
     # The intro line and each level's end line, in every language, for the localisation files.
     write_texts(os.path.join(ROOT, "assets", "Packaged", "Localizations"),
-                [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
+                [(n, m.story) for n, m in zip(names, level_designs)])
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")
