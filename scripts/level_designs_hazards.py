@@ -202,10 +202,10 @@ def side_spring(p):
                       rotation=90),
                floor("Upper Shelf", 1.5, EDGE, top + 2.2),
                hazard("Spikes", "Spikes", (2.9, top + 0.1))]
-    p.pins.append(pin("Lid", (x, top - 0.15), False, 2.0, template="PinShort"))
+    p.pins.append(pin("Spring Lid", (x, top - 0.15), False, 2.0, template="PinShort"))
     p.chars.append(ml.girl(3.6, top + 2.2))
     p.lose.append(list(p.win))
-    p.win = ["Lid"] + p.win
+    p.win = ["Spring Lid"] + p.win
 
 
 def side_laser(p, guarded=False):
@@ -268,4 +268,6 @@ DESIGNS = [l_saw] + combos(
     dict(lock="lift", side="freeze_gun"), dict(lock="cave", side="freeze_gun", flip=True),
     dict(lock="bar", side="rock"), dict(lock="cave", side="rock", under="gas"), dict(lock="lift", side="rock", flip=True),
     dict(lock="bar", side="laser"), dict(lock="chain", side="laser", under="gas"),
-    dict(lock="lift", side="laser_guard"), dict(lock="cave", side="laser_guard"))
+    dict(lock="lift", side="laser_guard"), dict(lock="cave", side="laser_guard"),
+    dict(lock="bar", side="spring"), dict(lock="lift", side="spring", under="gas", flip=True),
+    dict(lock="cave", side="spring"))
