@@ -39,10 +39,29 @@ def tube(x, top, name="Tube"):
             wall(name + " R", x + 0.8, top + 4.45, top + 8.2, thick=0.3)]
 
 
+def goal(p, x, y, tied=False):
+    """What the hero is after at (x, on the floor at y): the girl (tied to a chair if `tied`), or
+    with the layout's goal "exit" the exit door, or with "two" the girl and a second one behind
+    the hero."""
+    if p.goal == "exit":
+        p.objs.append(hazard("ExitDoor", "Exit Door", (min(x, 3.4), y + 1.0)))
+        return
+    p.chars.append(tied_girl(x, y) if tied else ml.girl(x, y))
+    if p.goal == "two":
+        # He turns at the gate and wins her over; the other one waits for him.
+        p.chars.append(ml.girl(-3.95, p.top, "Girl A"))
+        p.hero_x = -2.9
+
+
 def lava_tank(p, x0=2.1, count=18, height=4.6):
-    """Lava over the girl's end whose floor (`height` over the floor) must stay in: the usual wrong
-    pull."""
+    """Lava (or with the layout's decoy "anvil" an anvil) over the girl's end, whose floor
+    (`height` over the floor) must stay in: the usual wrong pull."""
     top = p.top
+    if p.decoy == "anvil":
+        p.objs += [ml.tank(x0, top + height), hazard("Anvil", "Anvil", (3.4, top + height + 0.6))]
+        p.pins.append(ml.tank_pin("Anvil Pin", x0, top + height, template="Pin", full=True))
+        p.lose.append(p.win[:-1] + ["Anvil Pin"] + p.win[-1:])
+        return
     p.objs += [ml.tank(x0, top + height), ml.spawner("Lava Pipe", (3.2, top + 6.8), "LAVA", count)]
     p.pins.append(ml.tank_pin("Lava Pin", x0, top + height, template="Pin"))
     # Just before the last pull, so that whatever locks the tank's floor is out of its way.
@@ -86,7 +105,7 @@ def side_spikes(p):
     p.objs += [hazard("Spikes", "Spikes", (x, top + 0.1)), *tube(x, top, "Bomb Wall"),
                hazard("Bomb", "Bomb", (x, top + 5.3))]
     p.pins.append(pin("Bomb Pin", (x, top + 4.6), False, 2.0, template="PinShort"))
-    p.chars.append(ml.girl(3.4, top))
+    goal(p, 3.4, top)
     p.lose.append(list(p.win))
     p.win = ["Bomb Pin"] + p.win
 
@@ -98,7 +117,7 @@ def side_saw(p):
     # The saw's rail is 2 long: deep enough a pit keeps its blade under the trapdoor.
     p.objs += [floor("Pit Floor", 1.2, 3.7, top - 3.4), hazard("SpinSaw", "Saw", (2.45, top - 3.4 + 0.45))]
     p.pins.append(pin("Trapdoor", (2.45, top - 0.15), False, 2.6))
-    p.chars.append(ml.girl(3.9, top))
+    goal(p, 3.9, top)
     p.lose.append(["Trapdoor"] + p.win)
 
 
@@ -110,7 +129,8 @@ def side_toilet(p):
                wall("Cell Wall", x + 1.05, top + 2.75, top + 4.6, thick=0.3),
                hazard("Toilet", "Toilet", (x, top + 0.5))]
     p.pins.append(pin("Hatch", (x, top + 2.75), False, 2.0, template="PinShort"))
-    p.chars += [opponent("BullyGuy", x, top + 2.9 + FEET), ml.girl(3.4, top)]
+    p.chars.append(opponent("BullyGuy", x, top + 2.9 + FEET))
+    goal(p, 3.4, top)
     p.lose.append(list(p.win))
     p.win = ["Hatch"] + p.win
 
@@ -142,7 +162,7 @@ def side_key(p):
                key, *ml.hook_and_rope("Key Rope", (x, top + 8.2), "key", "keyJoint", hook="keyhook",
                                       body="keyHookBody"),
                ml.input_surface()]
-    p.chars.append(tied_girl(3.5, top))
+    goal(p, 3.5, top, tied=True)
     p.lose.append(list(p.win))
     p.win = ["Key Rope"] + p.win
     lava_tank(p, x0=2.1, count=14)
@@ -155,7 +175,8 @@ def side_gun(p, kind="FireGun", foe="Prisoner"):
     p.objs += [floor("Guard Shelf", 1.65, EDGE, top + 2.9),
                hazard(kind, "Gun", (2.7, top + 0.62), rotation=FACING_LEFT)]
     p.pins.append(pin("Guard", (1.3, top + 1.3), True, 3.0))
-    p.chars += [opponent(foe, 0.2, top + FEET), ml.girl(3.75, top)]
+    p.chars.append(opponent(foe, 0.2, top + FEET))
+    goal(p, 3.75, top)
     p.lose.append(list(p.win))
     p.win = ["Guard"] + p.win
 
@@ -270,4 +291,10 @@ DESIGNS = [l_saw] + combos(
     dict(lock="bar", side="laser"), dict(lock="chain", side="laser", under="gas"),
     dict(lock="lift", side="laser_guard"), dict(lock="cave", side="laser_guard"),
     dict(lock="bar", side="spring"), dict(lock="lift", side="spring", under="gas", flip=True),
-    dict(lock="cave", side="spring"))
+    dict(lock="cave", side="spring"),
+    # With the exit door for the girl, a second girl behind the hero, or an anvil for the lava.
+    dict(lock="bar", side="spikes", goal="exit"), dict(side="spikes", goal="two", under="gas"),
+    dict(lock="lift", side="saw", goal="two"), dict(side="toilet", goal="exit", under="gas"),
+    dict(lock="lift", side="toilet", goal="two"), dict(lock="cave", side="fire_gun", goal="two"),
+    dict(lock="chain", side="freeze_gun", goal="two"), dict(lock="bar", side="key", decoy="anvil", flip=True),
+    dict(lock="cave", side="key", goal="exit"), dict(lock="lift", side="portal", decoy="anvil"))
