@@ -129,7 +129,7 @@ def side_toilet(p):
                wall("Cell Wall", x + 1.05, top + 2.75, top + 4.6, thick=0.3),
                hazard("Toilet", "Toilet", (x, top + 0.5))]
     p.pins.append(pin("Hatch", (x, top + 2.75), False, 2.0, template="PinShort"))
-    p.chars.append(opponent("BullyGuy", x, top + 2.9 + FEET))
+    p.chars.append(opponent(p.foe or "BullyGuy", x, top + 2.9 + FEET))
     goal(p, 3.4, top)
     p.lose.append(list(p.win))
     p.win = ["Hatch"] + p.win
@@ -175,7 +175,7 @@ def side_gun(p, kind="FireGun", foe="Prisoner"):
     p.objs += [floor("Guard Shelf", 1.65, EDGE, top + 2.9),
                hazard(kind, "Gun", (2.7, top + 0.62), rotation=FACING_LEFT)]
     p.pins.append(pin("Guard", (1.3, top + 1.3), True, 3.0))
-    p.chars.append(opponent(foe, 0.2, top + FEET))
+    p.chars.append(opponent(p.foe or foe, 0.2, top + FEET))
     goal(p, 3.75, top)
     p.lose.append(list(p.win))
     p.win = ["Guard"] + p.win
@@ -203,7 +203,7 @@ def side_rock(p, foe="Prisoner"):
     p.objs += [ramp("Ramp", (0.8, top + 3.0), (2.2, top + 2.0)),
                hazard("RollingRock", "Rock", (1.2, top + 3.3))]
     p.pins.append(pin("Rock Pin", (1.6, top + 3.33), True, 1.9, template="PinShort"))
-    p.chars.append(opponent(foe, 2.6, top + FEET))
+    p.chars.append(opponent(p.foe or foe, 2.6, top + FEET))
     girl_up_the_portal(p, 0.4)
     p.lose.append(list(p.win))
     p.win = ["Rock Pin"] + p.win
@@ -243,7 +243,7 @@ def side_laser(p, guarded=False):
     if guarded:
         p.objs.append(floor("Shield Shelf", 1.85, EDGE, top + 2.9))
         p.pins.append(pin("Shield", (2.15, top + 1.3), True, 3.0))
-        p.chars.append(opponent("Prisoner", 0.2, top + FEET))
+        p.chars.append(opponent(p.foe or "Prisoner", 0.2, top + FEET))
         p.lose += [["Mirror:down"] + p.win, ["Shield"] + p.win]
         p.win = ["Shield", "Mirror:down"] + p.win
     else:
@@ -297,4 +297,10 @@ DESIGNS = [l_saw] + combos(
     dict(lock="lift", side="saw", goal="two"), dict(side="toilet", goal="exit", under="gas"),
     dict(lock="lift", side="toilet", goal="two"), dict(lock="cave", side="fire_gun", goal="two"),
     dict(lock="chain", side="freeze_gun", goal="two"), dict(lock="bar", side="key", decoy="anvil", flip=True),
-    dict(lock="cave", side="key", goal="exit"), dict(lock="lift", side="portal", decoy="anvil"))
+    dict(lock="cave", side="key", goal="exit"), dict(lock="lift", side="portal", decoy="anvil"),
+    # The other opponents in the toilet, before the guns, under the rock and in the beam.
+    dict(side="toilet", foe="TopHatGuy"), dict(side="fire_gun", foe="FootballPlayer"),
+    dict(side="rock", foe="MadScientist"), dict(lock="bar", side="freeze_gun", foe="TopHatGuy"),
+    dict(lock="lift", side="toilet", foe="MadScientist"), dict(lock="cave", side="rock", foe="FootballPlayer"),
+    dict(lock="bar", side="laser_guard", foe="MadScientist"), dict(lock="chain", side="fire_gun", foe="TopHatGuy"),
+    dict(lock="lift", side="toilet", foe="FootballPlayer", goal="exit"))

@@ -374,7 +374,7 @@ GATE_X = -1.5
 
 # Further kinds of the girl's side, added by other design modules: side -> function(parts), where
 # `parts` (a SimpleNamespace) carries top, lock, objs, chars, pins, holes, win and lose as combo()
-# has them so far, and the layout's `goal` and `decoy` for the side to read as it likes; the
+# has them so far, and the layout's `goal`, `decoy` and `foe` for the side to read as it likes; the
 # function adds to them (and may set hero_x, or drop_shelf_m to leave the middle shelf out).
 SIDES = {}
 
@@ -402,7 +402,7 @@ def lock_order(kind):
             "lift": ["Lift"]}[kind]
 
 
-def combo(lock="none", side="lava", under="plain", flip=False, goal="girl", decoy="lava"):
+def combo(lock="none", side="lava", under="plain", flip=False, goal="girl", decoy="lava", foe=None):
     top = -2.0
     holes = []
     objs = [floor("Shelf L", -EDGE, GATE_X - 0.35, top + 2.9), floor("Shelf M", GATE_X + 0.35, 0.8, top + 2.9)]
@@ -418,7 +418,7 @@ def combo(lock="none", side="lava", under="plain", flip=False, goal="girl", deco
         lose.append(["Lid"])
     if side in SIDES:
         parts = SimpleNamespace(top=top, lock=lock, objs=objs, chars=chars, pins=pins, holes=holes, win=win,
-                                lose=lose, hero_x=None, drop_shelf_m=False, goal=goal, decoy=decoy)
+                                lose=lose, hero_x=None, drop_shelf_m=False, goal=goal, decoy=decoy, foe=foe)
         SIDES[side](parts)
         win, lose = parts.win, parts.lose
         if parts.drop_shelf_m:
@@ -554,10 +554,11 @@ def combos(*layouts):
         def make(layout=layout):
             return combo(**layout)
         make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(layout.items()))
-        make.__name__ = "combo_%s_%s%s%s%s%s" % (
+        make.__name__ = "combo_%s_%s%s%s%s%s%s" % (
             layout.get("lock", "none"), layout.get("side", "lava"),
             "_" + layout["goal"] if layout.get("goal", "girl") != "girl" else "",
             "_" + layout["decoy"] if layout.get("decoy", "lava") != "lava" else "",
+            "_" + layout["foe"].lower() if layout.get("foe") else "",
             "_gas" if layout.get("under") == "gas" else "", "_flip" if layout.get("flip") else "")
         side = layout.get("side", "lava")
         make.story = ("gaslava" if layout.get("lock", "none") == "none" and side == "lava"
