@@ -603,15 +603,17 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
 # layout: combo_LOCK_SIDE[_gas][_flip]), by rising difficulty as `boltfall-level check --full`
 # measures it, each mechanic first on its own. Designs left out are spares; `--drafts` writes them
 # for `check`.
-PLAY_ORDER = ["l_first_pull", "l_fall", "l_lava", "combo_none_anvil", "l_gas", "l_gas_and_lava", "combo_none_exit",
-              "l_paper", "l_two_floors", "l_locked", "combo_none_bully", "l_two_girls", "l_elevator",
-              "combo_lift_two", "combo_lift_anvil_flip", "combo_bar_bomb_flip", "combo_none_rope",
-              "combo_lift_exit_flip", "combo_bar_soldier_flip", "l_water_on_lava", "combo_lift_prisoner",
-              "combo_bar_rope_flip", "l_cave", "l_chain", "combo_none_fire", "combo_cave_bomb", "combo_cave_lava_gas",
-              "combo_chain_paper", "combo_cave_exit_gas", "combo_chain_bomb_flip", "combo_chain_anvil_gas",
-              "combo_cave_paper_gas", "combo_cave_two_gas_flip", "combo_chain_paper_gas_flip", "combo_bar_fire",
-              "combo_chain_rope_gas", "combo_lift_fire_gas", "combo_cave_fire_flip", "combo_chain_fire",
-              "combo_chain_fire_flip"]
+PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_anvil", "l_gas_and_lava", "combo_none_spring",
+              "combo_none_saw", "l_paper", "l_locked", "combo_none_bully", "combo_none_fire_gun_footballplayer",
+              "combo_none_rock_madscientist", "combo_none_toilet_tophatguy", "combo_none_toilet_exit_gas",
+              "combo_lift_anvil_flip", "combo_lift_toilet_exit_footballplayer", "combo_lift_freeze_gun",
+              "combo_bar_spikes_exit", "combo_bar_freeze_gun_tophatguy", "combo_lift_toilet_two",
+              "combo_lift_rock_flip", "combo_lift_toilet_madscientist", "combo_lift_saw_two", "l_water_on_lava",
+              "combo_bar_soldier_flip", "combo_cave_spring", "combo_bar_key_anvil_flip",
+              "combo_cave_rock_footballplayer", "combo_lift_key", "combo_lift_spring_gas_flip",
+              "combo_bar_laser_guard_madscientist", "combo_chain_fire_gun_tophatguy", "combo_chain_freeze_gun_two",
+              "combo_chain_paper", "combo_lift_laser_guard", "combo_cave_paper_gas", "combo_cave_laser_guard",
+              "combo_cave_key_gas_flip", "combo_lift_fire_gas", "combo_chain_fire_flip"]
 
 
 # What a level holds, told by its templates, components and pins: the mechanics the level list
@@ -668,13 +670,14 @@ def mechanics(scene):
 
 
 def print_mechanics(designs):
-    """Which level shows which mechanic, and how many levels show each."""
+    """Which levels show which mechanic, as a table for docs/levels.md."""
     seen = {}
     for i, make in enumerate(designs, 1):
         for m in mechanics(make()[0]):
             seen.setdefault(m, []).append(i)
-    for m in sorted(seen, key=lambda k: (len(seen[k]), k)):
-        print("%-16s %2d  %s" % (m, len(seen[m]), " ".join(map(str, seen[m]))))
+    print("| mechanic | levels |\n|---|---|")
+    for m in sorted(seen):
+        print("| %s | %s |" % (m, ", ".join(map(str, seen[m]))))
 
 
 def write_json(path, data, indent=1):
