@@ -506,6 +506,21 @@ TEST_F(DailyRewardDays, SevenDaysAMissedDayAndTheClockSetBackAndForwards) {
     EXPECT_TRUE(shop->ShopPinList[4].isUnlock());
 }
 
+// Without a rewarded video to triple the coins, or up to the gift level, the gate stays shut and
+// leaves the day keys alone.
+TEST_F(DailyRewardDays, NoOfferWithoutAVideoOrUpToTheGiftLevel) {
+    engine::test::ScopedWallClock clock(At("06/15/2026 09:00:00"));
+    app->GiftLevel = 0;
+    Start({still});  // no ad service yet
+    ASSERT_TRUE(Until([&] { return ui->IsReady(); }));
+    EXPECT_EQ(ui->GetActiveView<DailyRewaredView>(UILayer::FOREGROUND), nullptr);
+    StartAds();
+    app->GiftLevel = 1;
+    EXPECT_EQ(BeginLevel(), nullptr) << "level 1 is not beyond gift level 1";
+    EXPECT_FALSE(Zandor::OfflineData::ContainsKey(GameView::RETENTION_DAY));
+    EXPECT_FALSE(Zandor::OfflineData::ContainsKey(GameView::CURRENTDAY));
+}
+
 TEST(DailyRewardGate, OfferedOncePerDayFromNoonOfTheNext) {
     Zandor::DateTime noon;
     ASSERT_TRUE(Zandor::Utils::TryParseDateTimeExact("06/15/2026 12:00:00", noon));
