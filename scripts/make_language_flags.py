@@ -58,7 +58,8 @@ def stripes(d, w, h, colours, vertical=False, weights=None):
         at += size
 
 
-def flag_en(d, w, h):
+def flag_en(img, w, h):
+    d = ImageDraw.Draw(img)
     blue, red, white = (1, 33, 105), (200, 16, 46), (255, 255, 255)
     d.rectangle([0, 0, w, h], fill=blue)
     d.line([(0, 0), (w, h)], fill=white, width=int(h * 0.2))
@@ -71,7 +72,8 @@ def flag_en(d, w, h):
     d.rectangle([0, h / 2 - h / 10, w, h / 2 + h / 10], fill=red)
 
 
-def flag_ar(d, w, h):
+def flag_ar(img, w, h):
+    d = ImageDraw.Draw(img)
     green, white = (0, 108, 53), (255, 255, 255)
     d.rectangle([0, 0, w, h], fill=green)
     # The line of script, drawn as one flowing stroke with upright letters of different heights,
@@ -99,7 +101,8 @@ def flag_ar(d, w, h):
     d.rounded_rectangle([w * 0.74, y - h * 0.03, w * 0.82, y + h * 0.03], radius=h * 0.02, fill=white)
 
 
-def flag_zh(d, w, h):
+def flag_zh(img, w, h):
+    d = ImageDraw.Draw(img)
     red, yellow = (238, 28, 37), (255, 222, 0)
     d.rectangle([0, 0, w, h], fill=red)
     cx, cy, r = w * 0.2, h * 0.3, h * 0.2
@@ -110,21 +113,25 @@ def flag_zh(d, w, h):
         d.polygon(star(x, y, h * 0.07, rotation=toward), fill=yellow)
 
 
-def flag_fr(d, w, h):
+def flag_fr(img, w, h):
+    d = ImageDraw.Draw(img)
     stripes(d, w, h, [(0, 38, 84), (255, 255, 255), (206, 17, 38)], vertical=True)
 
 
-def flag_de(d, w, h):
+def flag_de(img, w, h):
+    d = ImageDraw.Draw(img)
     stripes(d, w, h, [(20, 20, 20), (221, 0, 0), (255, 206, 0)])
 
 
-def flag_ja(d, w, h):
+def flag_ja(img, w, h):
+    d = ImageDraw.Draw(img)
     d.rectangle([0, 0, w, h], fill=(255, 255, 255))
     r = h * 0.3
     d.ellipse([w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r], fill=(188, 0, 45))
 
 
-def flag_ko(d, w, h):
+def flag_ko(img, w, h):
+    d = ImageDraw.Draw(img)
     white, red, blue, black = (255, 255, 255), (205, 46, 58), (0, 71, 160), (20, 20, 20)
     d.rectangle([0, 0, w, h], fill=white)
     cx, cy, r = w / 2, h / 2, h * 0.25
@@ -138,7 +145,7 @@ def flag_ko(d, w, h):
     ld.ellipse([o, o + r / 2, o + r, o + 1.5 * r], fill=red)
     ld.ellipse([o + r, o + r / 2, o + 2 * r, o + 1.5 * r], fill=blue)
     layer = layer.rotate(-math.degrees(tilt), resample=Image.BICUBIC)
-    d._image.paste(layer, (int(cx - layer.width / 2), int(cy - layer.height / 2)), layer)
+    img.paste(layer, (int(cx - layer.width / 2), int(cy - layer.height / 2)), layer)
     # The four trigrams, each three bars across the diagonal through it (broken bars have a gap).
     bar_w, bar_h, gap = h * 0.2, h * 0.04, h * 0.025
     patterns = {(-1, -1): "111", (1, 1): "000", (1, -1): "010", (-1, 1): "101"}
@@ -160,7 +167,8 @@ def flag_ko(d, w, h):
                                            half, bar_h, across), fill=black)
 
 
-def flag_pt(d, w, h):
+def flag_pt(img, w, h):
+    d = ImageDraw.Draw(img)
     green, yellow, blue, white = (0, 151, 57), (254, 221, 0), (1, 33, 105), (255, 255, 255)
     d.rectangle([0, 0, w, h], fill=green)
     m = h * 0.12
@@ -168,24 +176,27 @@ def flag_pt(d, w, h):
     r = h * 0.24
     d.ellipse([w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r], fill=blue)
     # The white band across the globe, clipped to it.
-    band = Image.new("L", d._image.size, 0)
+    band = Image.new("L", img.size, 0)
     ImageDraw.Draw(band).arc([w / 2 - r * 2.2, h / 2 - r * 0.45, w / 2 + r * 2.2, h / 2 + r * 3.6],
                              200, 340, fill=255, width=max(2, int(h * 0.05)))
-    disc = Image.new("L", d._image.size, 0)
+    disc = Image.new("L", img.size, 0)
     ImageDraw.Draw(disc).ellipse([w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r], fill=255)
     mask = Image.composite(band, Image.new("L", band.size, 0), disc)
-    d._image.paste(Image.new("RGB", band.size, white), (0, 0), mask)
+    img.paste(Image.new("RGB", band.size, white), (0, 0), mask)
 
 
-def flag_ru(d, w, h):
+def flag_ru(img, w, h):
+    d = ImageDraw.Draw(img)
     stripes(d, w, h, [(255, 255, 255), (0, 57, 166), (213, 43, 30)])
 
 
-def flag_es(d, w, h):
+def flag_es(img, w, h):
+    d = ImageDraw.Draw(img)
     stripes(d, w, h, [(198, 11, 30), (255, 196, 0), (198, 11, 30)], weights=[1, 2, 1])
 
 
-def flag_vi(d, w, h):
+def flag_vi(img, w, h):
+    d = ImageDraw.Draw(img)
     d.rectangle([0, 0, w, h], fill=(218, 37, 29))
     d.polygon(star(w / 2, h * 0.52, h * 0.3), fill=(255, 255, 0))
 
@@ -215,7 +226,7 @@ def card(code):
     inner = (x0 + RIM * s, y0 + RIM * s, x1 - RIM * s, y1 - RIM * s)
     fw, fh = inner[2] - inner[0], inner[3] - inner[1]
     flag = Image.new("RGB", (fw, fh), (255, 255, 255))
-    DRAW[code](ImageDraw.Draw(flag), fw, fh)
+    DRAW[code](flag, fw, fh)
 
     # A light gloss over the top half, fading out towards the middle.
     gloss = Image.new("L", (fw, fh), 0)
