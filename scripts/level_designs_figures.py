@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Level designs with the animals (tiger, bear), the opponents that throw (football player, top-hat
+suitor, mad scientist) and the chicks that walk their paths, built from the blocks of make_levels.py.
+
+`DESIGNS` lists the designs (each returns (scene, winning order, losing orders) and carries its end
+line's key in `.story`); `STORIES` holds those end lines in the eleven languages. Run from the
+repository root,
+
+    python3 scripts/level_designs_figures.py
+
+writes every design as a draft, assets/Scenes/Drafts/Figures/<name>.json with <name>.orders.json
+beside it, to be proven with `build/boltfall-level check --full Scenes/Drafts/Figures/<name>`.
+
+The screen grid is make_levels' one: x from -4.5 to 4.5, y from -8 to 8, one floor at `top`.
+"""
+import json
+import os
+
+import make_levels as ml
+from gen_pin_assets import obj
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+DRAFTS = os.path.join(ROOT, "assets", "Scenes", "Drafts", "Figures")
+
+ANIMALS = ("Tiger", "Bear")
+ANIMAL_FEET = 0.55  # an animal's origin above the floor it stands on (its feet box is 1.1 tall)
+TOP = -2.0  # the top of the floor the figures stand on
+
+
+# ---- building blocks --------------------------------------------------------------------------
+
+def figure(kind, x, top, name=None, **fields):
+    """An opponent or an animal standing on the floor whose top is at `top`. Both stand still
+    unless given a `speed`: a figure that waits where it was put keeps the puzzle readable."""
+    animal = kind in ANIMALS
+    folder = "Hazards" if animal else "Characters"
+    o = obj(name or kind, (x, top + (ANIMAL_FEET if animal else ml.FEET)), template="Templates/%s/%s" % (folder, kind))
+    fields.setdefault("speed", 0)
+    if fields.get("direction") is not None:
+        fields["direction"] = list(fields["direction"])
+    o["components"] = [dict({"type": kind}, **fields)]
+    return o
+
+
+def bomb_drop(name, x, top, height=6.5):
+    """A bomb in a chute over x, held by a short pin: pulled, the bomb falls on whoever stands
+    below and blows up."""
+    walls = [ml.wall(name + " Wall L", x - 0.8, top + height - 0.85, top + height + 0.9, thick=0.3),
+             ml.wall(name + " Wall R", x + 0.8, top + height - 0.85, top + height + 0.9, thick=0.3),
+             obj(name, (x, top + height), template="Templates/Hazards/Bomb")]
+    return walls, ml.pin(name + " Pin", (x, top + height - 0.7), False, 2.0, template="PinShort")
+
+
+def chick(name, start, points, top=None, speed=1.0, loop=False, wait=True):
+    """A chick walking its path (start, then `points` relative to it), pausing at the ends: life on
+    the shelves that the figures never touch."""
+    pid = name.lower().replace(" ", "_")
+    y = start[1] + (0.42 if top is None else top + 0.42 - start[1])
+    start = (start[0], y)
+    path = obj("Path", start, [{"type": "MovingPath", "baseSpeed": speed, "isLoop": loop, "isWaitAtTheEnd": wait,
+                                "waitTime": 0.8}], id=pid,
+               children=[obj("Point %d" % (i + 1), p) for i, p in enumerate(points)])
+    with open(os.path.join(ROOT, "assets", "Templates", "Hazards", "PathWalker.json")) as f:
+        model = json.load(f)["children"][1]
+    model = dict(model, position=list(start), id=pid + "_chick",
+                 components=[{"type": "Animator", "id": pid + "_anim", "controller": "Controllers/Hazards/Walker"}])
+    return obj(name, (0, 0), [{"type": "CharacterMoving", "path": pid, "display": pid + "_chick",
+                               "animator": pid + "_anim"}], [path, model])
+
+
+# ---- the guarded level ----------------------------------------------------------------------
+# One floor: the hero on the left, the gate at ml.GATE_X, a figure standing guard in the middle and
+# the girl on the right. The figure dies by the bomb dropped on it or by the trapdoor it stands on
+# (an elevator pin: pulled out it drops the figure into the void, pulled again it closes the floor
+# for the hero). Around that come the parts of make_levels' combined levels: a lock on the gate,
+# gas under the hero, lava over the girl, a second girl behind the hero.
+
+GUARD_X = 0.9
+
+
+def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=False, inner=False, flip=False,
+            chicks=()):
+    top = TOP
+    holes = []
+    objs = [ml.floor("Shelf L", -ml.EDGE, ml.GATE_X - 0.35, top + 2.9),
+            ml.floor("Shelf M", ml.GATE_X + 0.35, -0.1, top + 2.9)]
+    pins = ml.lock_parts(lock, top)
+    win = ml.lock_order(lock)
+    lose = [[]]
+    chars = []
+    if kill == "bomb":
+        drop, drop_pin = bomb_drop("Bomb", GUARD_X, top)
+        objs += drop
+        pins.append(drop_pin)
+        win = win + ["Bomb Pin"]
+    else:
+        holes.append((GUARD_X - 0.9, GUARD_X + 0.9))
+        pins.append(ml.pin("Trapdoor", (GUARD_X, top - 0.15), False, 2.0, template="PinShort", IsElevator=True))
+        win = win + ["Trapdoor", "Trapdoor"]
+        lose.append(win[:-1] + ["Gate"])
+    win = win + ["Gate"]
+    lose.append(["Gate"])
+    guard = figure(kind, GUARD_X, top, direction=(-1, 0))
+    chars.append(guard)
+    if inner:
+        # A second gate between the guard and the girl, so that it sees her only once it is open:
+        # the opponents go for her the moment anything moves.
+        objs += [ml.floor("Shelf R", 2.55, ml.EDGE, top + 2.9), ml.floor("Shelf R2", 1.45, 1.85, top + 2.9)]
+        pins.append(ml.pin("Inner Gate", (2.2, top + 1.45), True, 2.2))
+        win = win + ["Inner Gate"]
+        lose.append(["Inner Gate"])
+    if under == "gas":
+        holes.append((-ml.EDGE, -2.0))
+        objs += [ml.floor("Tank Floor", -ml.EDGE, -2.0, -5.2),
+                 ml.spawner("Gas Pipe", (-3.1, -4.9), "GAS", 18, (0, 20))]
+        pins.append(ml.pin("Lid", (-3.2, top - 0.15), False, -2.6))
+        lose.append(["Lid"])
+    if side == "lava":
+        objs += [ml.tank(2.6, top + 4.6), ml.spawner("Lava Pipe", (3.4, top + 6.8), "LAVA", 16)]
+        pins.append(ml.tank_pin("Lava Pin", 2.6, top + 4.6, template="PinShort"))
+        lose.append(["Lava Pin"] + win)
+    chars.append(ml.girl(3.5, top, "Girl B" if two else "Girl"))
+    if two:
+        chars.append(ml.girl(-3.95, top, "Girl A"))
+    chars.insert(0, ml.hero(-2.9 if two else -3.3, top))
+    objs = [*ml.ground(top, holes)] + objs + [chick("Chick %d" % (i + 1), c[0], c[1], top=c[2])
+                                               for i, c in enumerate(chicks)]
+    scene = ml.level(objs, chars, pins)
+    if flip:
+        scene = ml.mirrored(scene)
+    return scene, win, lose
+
+
+def design(name, story, doc, **layout):
+    def make():
+        return guarded(**layout)
+    make.__name__ = name
+    make.__doc__ = doc
+    make.story = story
+    return make
+
+
+# A chick's walk: (start, points relative to it, the floor it walks on).
+ON_SHELF_L = ((-3.8, 0), [(1.5, 0)], TOP + 2.9)
+ON_GROUND_R = ((2.7, 0), [(1.0, 0)], TOP)
+
+DESIGNS = [
+    design("TigerBomb", "tiger", "A tiger guards the girl; the bomb over it falls first.", kind="Tiger"),
+    design("BearTrapdoor", "bear", "A bear on a trapdoor: drop it, shut the floor again, then open the gate.",
+           kind="Bear", kill="lift", chicks=[ON_SHELF_L]),
+    design("FootballBomb", "football", "A football player waits for the hero; the bomb gets him first.",
+           kind="FootballPlayer", flip=True),
+]
+
+STORIES = {
+    "tiger": {
+        "EN": "The tiger is gone, and the way is clear.",
+        "AR": "رحل النمر، والطريق مفتوح.",
+        "ZH": "老虎不见了，路通了。",
+        "FR": "Le tigre n'est plus là, la voie est libre.",
+        "DE": "Der Tiger ist weg, der Weg ist frei.",
+        "JA": "トラはいなくなり、道が開けた。",
+        "KO": "호랑이는 사라지고 길이 열렸어요.",
+        "PT": "O tigre se foi, e o caminho está livre.",
+        "RU": "Тигра больше нет, путь свободен.",
+        "ES": "El tigre ya no está y el camino está libre.",
+        "VI": "Con hổ đã biến mất, đường đã thông.",
+    },
+    "bear": {
+        "EN": "Down went the bear, and the floor held for him.",
+        "AR": "سقط الدب، وصمدت الأرض من أجله.",
+        "ZH": "熊掉下去了，地板稳稳托住了他。",
+        "FR": "L'ours est tombé, et le sol a tenu pour lui.",
+        "DE": "Der Bär fiel hinab, und der Boden hielt für ihn.",
+        "JA": "クマは落ちて、床は彼のために戻った。",
+        "KO": "곰은 떨어지고, 바닥은 그를 위해 닫혔어요.",
+        "PT": "O urso caiu, e o chão aguentou firme para ele.",
+        "RU": "Медведь провалился, а пол выдержал героя.",
+        "ES": "El oso cayó y el suelo aguantó para él.",
+        "VI": "Con gấu rơi xuống, còn sàn vẫn vững cho anh.",
+    },
+    "football": {
+        "EN": "No kick-off today: the football player is out.",
+        "AR": "لا ركلة بداية اليوم: لاعب الكرة خارج اللعب.",
+        "ZH": "今天不开球：橄榄球员出局了。",
+        "FR": "Pas de coup d'envoi aujourd'hui : le footballeur est hors jeu.",
+        "DE": "Heute kein Anstoß: Der Footballspieler ist raus.",
+        "JA": "今日はキックオフなし。フットボール選手は退場！",
+        "KO": "오늘은 킥오프 없음: 풋볼 선수는 퇴장!",
+        "PT": "Sem pontapé inicial hoje: o jogador está fora.",
+        "RU": "Сегодня без подачи: футболист выбыл.",
+        "ES": "Hoy no hay saque: el jugador está fuera.",
+        "VI": "Hôm nay không có cú giao bóng: cầu thủ đã bị loại.",
+    },
+}
+
+
+def main():
+    os.makedirs(DRAFTS, exist_ok=True)
+    for make in DESIGNS:
+        name = make.__name__
+        scene, win, lose = make()
+        ml.write_json(os.path.join(DRAFTS, name + ".json"), scene)
+        ml.write_json(os.path.join(DRAFTS, name + ".orders.json"), {"win": win, "lose": lose}, indent=None)
+
+
+if __name__ == "__main__":
+    main()
