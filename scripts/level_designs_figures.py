@@ -42,7 +42,7 @@ def figure(kind, x, top, name=None, **fields):
     return o
 
 
-def bomb_drop(name, x, top, height=6.5):
+def bomb_drop(name, x, top, height=5.3):
     """A bomb in a chute over x, held by a short pin: pulled, the bomb falls on whoever stands
     below and blows up."""
     walls = [ml.wall(name + " Wall L", x - 0.8, top + height - 0.85, top + height + 0.9, thick=0.3),
@@ -51,21 +51,24 @@ def bomb_drop(name, x, top, height=6.5):
     return walls, ml.pin(name + " Pin", (x, top + height - 0.7), False, 2.0, template="PinShort")
 
 
-def chick(name, start, points, top=None, speed=1.0, loop=False, wait=True):
-    """A chick walking its path (start, then `points` relative to it), pausing at the ends: life on
-    the shelves that the figures never touch."""
+def chick(name, start, points, top, speed=0.6, loop=False, wait=True):
+    """A chick walking its path (from `start` on the floor whose top is `top`, through `points`
+    relative to it), pausing at the ends: life on the shelves that the figures never touch. The
+    chick is drawn flat, from the side: the facing views undo the walker's turn on its view and
+    mirror it instead, so that it never turns edge-on."""
     pid = name.lower().replace(" ", "_")
-    y = start[1] + (0.42 if top is None else top + 0.42 - start[1])
-    start = (start[0], y)
+    start = (start[0], top + 0.42)
     path = obj("Path", start, [{"type": "MovingPath", "baseSpeed": speed, "isLoop": loop, "isWaitAtTheEnd": wait,
-                                "waitTime": 0.8}], id=pid,
+                                "waitTime": 1.2}], id=pid,
                children=[obj("Point %d" % (i + 1), p) for i, p in enumerate(points)])
     with open(os.path.join(ROOT, "assets", "Templates", "Hazards", "PathWalker.json")) as f:
         model = json.load(f)["children"][1]
-    model = dict(model, position=list(start), id=pid + "_chick",
-                 components=[{"type": "Animator", "id": pid + "_anim", "controller": "Controllers/Hazards/Walker"}])
+    body = next(c for c in model["children"] if c["name"] == "Body")
+    view = obj("View", (0, 0), [{"type": "Animator", "id": pid + "_anim", "controller": "Controllers/Hazards/Walker"}],
+               [body], id=pid + "_view")
+    display = obj("Chick", start, [{"type": "FacingViews", "content": pid + "_view"}], [view], id=pid + "_chick")
     return obj(name, (0, 0), [{"type": "CharacterMoving", "path": pid, "display": pid + "_chick",
-                               "animator": pid + "_anim"}], [path, model])
+                               "animator": pid + "_anim"}], [path, display])
 
 
 # ---- the guarded level ----------------------------------------------------------------------
@@ -76,9 +79,10 @@ def chick(name, start, points, top=None, speed=1.0, loop=False, wait=True):
 # gas under the hero, lava over the girl, a second girl behind the hero.
 
 GUARD_X = 0.9
+STEP_X, STEP = 2.3, 1.8  # where the girl's floor begins, and how far below the hero's it lies
 
 
-def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=False, inner=False, flip=False,
+def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=False, flip=False,
             chicks=()):
     top = TOP
     holes = []
@@ -102,13 +106,6 @@ def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=Fal
     lose.append(["Gate"])
     guard = figure(kind, GUARD_X, top, direction=(-1, 0))
     chars.append(guard)
-    if inner:
-        # A second gate between the guard and the girl, so that it sees her only once it is open:
-        # the opponents go for her the moment anything moves.
-        objs += [ml.floor("Shelf R", 2.55, ml.EDGE, top + 2.9), ml.floor("Shelf R2", 1.45, 1.85, top + 2.9)]
-        pins.append(ml.pin("Inner Gate", (2.2, top + 1.45), True, 2.2))
-        win = win + ["Inner Gate"]
-        lose.append(["Inner Gate"])
     if under == "gas":
         holes.append((-ml.EDGE, -2.0))
         objs += [ml.floor("Tank Floor", -ml.EDGE, -2.0, -5.2),
@@ -119,11 +116,16 @@ def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=Fal
         objs += [ml.tank(2.6, top + 4.6), ml.spawner("Lava Pipe", (3.4, top + 6.8), "LAVA", 16)]
         pins.append(ml.tank_pin("Lava Pin", 2.6, top + 4.6, template="PinShort"))
         lose.append(["Lava Pin"] + win)
-    chars.append(ml.girl(3.5, top, "Girl B" if two else "Girl"))
+    # The girl waits a step down, below the guard's line of sight: nothing sees her until the
+    # hero drops down to her.
+    holes.append((STEP_X, ml.EDGE))
+    objs.append(ml.floor("Low Floor", STEP_X, ml.EDGE, top - STEP, thick=top - STEP + 6.7))
     if two:
-        chars.append(ml.girl(-3.95, top, "Girl A"))
-    chars.insert(0, ml.hero(-2.9 if two else -3.3, top))
-    objs = [*ml.ground(top, holes)] + objs + [chick("Chick %d" % (i + 1), c[0], c[1], top=c[2])
+        chars += [ml.girl(2.9, top - STEP, "Girl A"), ml.girl(3.85, top - STEP, "Girl B")]
+    else:
+        chars.append(ml.girl(3.5, top - STEP))
+    chars.insert(0, ml.hero(-3.3, top))
+    objs = [*ml.ground(top, holes)] + objs + [chick("Chick %d" % (i + 1), c[0], c[1], c[2])
                                                for i, c in enumerate(chicks)]
     scene = ml.level(objs, chars, pins)
     if flip:
@@ -140,16 +142,32 @@ def design(name, story, doc, **layout):
     return make
 
 
-# A chick's walk: (start, points relative to it, the floor it walks on).
+# A chick's walk: (start, points relative to it, the top of the floor it walks on). The roof is
+# free in every layout.
 ON_SHELF_L = ((-3.8, 0), [(1.5, 0)], TOP + 2.9)
-ON_GROUND_R = ((2.7, 0), [(1.0, 0)], TOP)
+ON_ROOF = ((-3.4, 0), [(2.6, 0)], 6.8)
+ON_ROOF_R = ((0.8, 0), [(2.6, 0)], 6.8)
 
 DESIGNS = [
-    design("TigerBomb", "tiger", "A tiger guards the girl; the bomb over it falls first.", kind="Tiger"),
+    design("TigerBomb", "tiger", "A tiger guards the way to the girl; the bomb over it falls first.", kind="Tiger"),
     design("BearTrapdoor", "bear", "A bear on a trapdoor: drop it, shut the floor again, then open the gate.",
            kind="Bear", kill="lift", chicks=[ON_SHELF_L]),
     design("FootballBomb", "football", "A football player waits for the hero; the bomb gets him first.",
            kind="FootballPlayer", flip=True),
+    design("TopHatTrapdoor", "tophat", "A suitor in a top hat stands on a trapdoor on the way to the girl.",
+           kind="TopHatGuy", kill="lift", chicks=[ON_ROOF]),
+    design("ScientistBomb", "scientist", "A mad scientist with his poison under a bomb.", kind="MadScientist",
+           chicks=[ON_ROOF_R]),
+    design("TigerLavaBar", "tiger", "A tiger on a trapdoor, a bar on the gate and lava over the girl.",
+           kind="Tiger", kill="lift", lock="bar", side="lava", chicks=[ON_ROOF]),
+    design("FootballTwoGirls", "football", "A football player on a trapdoor between the hero and two girls.",
+           kind="FootballPlayer", kill="lift", two=True, flip=True),
+    design("TopHatGasChain", "tophat", "The suitor under a bomb, gas under the hero and a chain of locks.",
+           kind="TopHatGuy", lock="chain", under="gas", chicks=[ON_ROOF_R]),
+    design("ScientistLiftTwoGirls", "scientist", "The scientist on a trapdoor, an elevator lock and two girls.",
+           kind="MadScientist", kill="lift", lock="lift", two=True, flip=True),
+    design("BearGasLava", "bear", "A bear on a trapdoor, gas under the hero and lava over the girl.",
+           kind="Bear", kill="lift", under="gas", side="lava", flip=True, chicks=[ON_ROOF]),
 ]
 
 STORIES = {
@@ -191,6 +209,32 @@ STORIES = {
         "RU": "Сегодня без подачи: футболист выбыл.",
         "ES": "Hoy no hay saque: el jugador está fuera.",
         "VI": "Hôm nay không có cú giao bóng: cầu thủ đã bị loại.",
+    },
+    "tophat": {
+        "EN": "No flowers from strangers: the suitor is gone.",
+        "AR": "لا زهور من الغرباء: رحل المتودد.",
+        "ZH": "不收陌生人的花：求爱者走了。",
+        "FR": "Pas de fleurs d'un inconnu : le prétendant est parti.",
+        "DE": "Keine Blumen von Fremden: Der Verehrer ist weg.",
+        "JA": "知らない人の花はいらない。求婚者は去った。",
+        "KO": "낯선 사람의 꽃은 사양: 구혼자는 사라졌어요.",
+        "PT": "Nada de flores de estranhos: o pretendente se foi.",
+        "RU": "Никаких цветов от незнакомцев: ухажёр исчез.",
+        "ES": "Nada de flores de extraños: el pretendiente se fue.",
+        "VI": "Không nhận hoa người lạ: kẻ tán tỉnh đã biến mất.",
+    },
+    "scientist": {
+        "EN": "No potion today: the mad scientist is gone.",
+        "AR": "لا جرعة اليوم: رحل العالم المجنون.",
+        "ZH": "今天没有药水：疯狂科学家消失了。",
+        "FR": "Pas de potion aujourd'hui : le savant fou a disparu.",
+        "DE": "Heute kein Trank: Der verrückte Forscher ist weg.",
+        "JA": "今日は薬なし。マッドサイエンティストは消えた。",
+        "KO": "오늘은 물약 없음: 미친 과학자는 사라졌어요.",
+        "PT": "Nada de poção hoje: o cientista maluco se foi.",
+        "RU": "Сегодня без зелья: безумного учёного больше нет.",
+        "ES": "Hoy no hay poción: el científico loco se fue.",
+        "VI": "Hôm nay không có thuốc: nhà khoa học điên đã biến mất.",
     },
 }
 
