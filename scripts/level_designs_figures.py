@@ -51,6 +51,17 @@ def bomb_drop(name, x, top, height=5.3):
     return walls, ml.pin(name + " Pin", (x, top + height - 0.7), False, 2.0, template="PinShort")
 
 
+def find_node(o, name):
+    """The first node called `name` in the tree under o (o itself included), or None."""
+    if o.get("name") == name:
+        return o
+    for c in o.get("children", []):
+        found = find_node(c, name)
+        if found:
+            return found
+    return None
+
+
 def chick(name, start, points, top, speed=0.6, loop=False, wait=True):
     """A chick walking its path (from `start` on the floor whose top is `top`, through `points`
     relative to it), pausing at the ends: life on the shelves that the figures never touch. The
@@ -63,7 +74,7 @@ def chick(name, start, points, top, speed=0.6, loop=False, wait=True):
                children=[obj("Point %d" % (i + 1), p) for i, p in enumerate(points)])
     with open(os.path.join(ROOT, "assets", "Templates", "Hazards", "PathWalker.json")) as f:
         model = json.load(f)["children"][1]
-    body = next(c for c in model["children"] if c["name"] == "Body")
+    body = find_node(model, "Body")
     view = obj("View", (0, 0), [{"type": "Animator", "id": pid + "_anim", "controller": "Controllers/Hazards/Walker"}],
                [body], id=pid + "_view")
     display = obj("Chick", start, [{"type": "FacingViews", "content": pid + "_view"}], [view], id=pid + "_chick")
@@ -83,7 +94,7 @@ STEP_X, STEP = 2.3, 1.8  # where the girl's floor begins, and how far below the 
 
 
 def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=False, flip=False,
-            chicks=()):
+            chicks=(), cage=None):
     top = TOP
     holes = []
     objs = [ml.floor("Shelf L", -ml.EDGE, ml.GATE_X - 0.35, top + 2.9),
@@ -104,6 +115,17 @@ def guarded(kind, kill="bomb", lock="none", under="plain", side="plain", two=Fal
         lose.append(win[:-1] + ["Gate"])
     win = win + ["Gate"]
     lose.append(["Gate"])
+    if cage:
+        # A stronger figure in a cage over the guard: the cage's floor is a long bar that also
+        # holds the gate down. Out, it drops the caged one onto the guard, who is bitten, or, when
+        # the trapdoor is open, down through the hole after him.
+        bar_y = top + 3.7
+        objs += [ml.wall("Cage Wall L", GUARD_X - 1.0, bar_y + 0.4, bar_y + 1.9, thick=0.3),
+                 ml.wall("Cage Wall R", GUARD_X + 1.0, bar_y + 0.4, bar_y + 1.9, thick=0.3)]
+        pins.append(ml.pin("Cage Bar", (GUARD_X - 1.0, bar_y), False, 3.4, template="PinLong"))
+        chars.append(figure(cage, GUARD_X, bar_y + 0.1, name="Caged " + cage, direction=(-1, 0)))
+        win = ["Cage Bar"] + win
+        lose.append(["Trapdoor", "Trapdoor", "Cage Bar", "Gate"])
     guard = figure(kind, GUARD_X, top, direction=(-1, 0))
     chars.append(guard)
     if under == "gas":
@@ -166,6 +188,15 @@ DESIGNS = [
            kind="TopHatGuy", lock="chain", under="gas", chicks=[ON_ROOF_R]),
     design("ScientistLiftTwoGirls", "scientist", "The scientist on a trapdoor, an elevator lock and two girls.",
            kind="MadScientist", kill="lift", lock="lift", two=True, flip=True),
+    design("FootballGasLift", "football", "A football player under a bomb, an elevator lock and gas under the hero.",
+           kind="FootballPlayer", lock="lift", under="gas", chicks=[ON_ROOF_R]),
+    design("TopHatCaveTwoGirls", "tophat", "The suitor on a trapdoor before two girls, and a cave gate.",
+           kind="TopHatGuy", kill="lift", lock="cave", two=True, flip=True, chicks=[ON_ROOF]),
+    design("BearEatsTiger", "bear_tiger", "A bear on a trapdoor and a tiger caged over it on the bar that holds "
+           "the gate: the bear takes the tiger, or the tiger follows the bear down the hole.",
+           kind="Bear", kill="lift", cage="Tiger", chicks=[ON_ROOF]),
+    design("TigerEatsScientist", "tiger_scientist", "A scientist on a trapdoor and a tiger caged over him on the "
+           "bar that holds the gate.", kind="MadScientist", kill="lift", cage="Tiger", flip=True),
     design("BearGasLava", "bear", "A bear on a trapdoor, gas under the hero and lava over the girl.",
            kind="Bear", kill="lift", under="gas", side="lava", flip=True, chicks=[ON_ROOF]),
 ]
@@ -235,6 +266,32 @@ STORIES = {
         "RU": "Сегодня без зелья: безумного учёного больше нет.",
         "ES": "Hoy no hay poción: el científico loco se fue.",
         "VI": "Hôm nay không có thuốc: nhà khoa học điên đã biến mất.",
+    },
+    "bear_tiger": {
+        "EN": "The bear took the tiger, and the trapdoor took the bear.",
+        "AR": "أمسك الدب بالنمر، وابتلع الباب المسحور الدب.",
+        "ZH": "熊收拾了老虎，活板门收拾了熊。",
+        "FR": "L'ours a eu le tigre, et la trappe a eu l'ours.",
+        "DE": "Der Bär erwischte den Tiger, die Falltür den Bären.",
+        "JA": "クマがトラを倒し、落とし戸がクマを片づけた。",
+        "KO": "곰은 호랑이를, 함정문은 곰을 해치웠어요.",
+        "PT": "O urso pegou o tigre, e o alçapão pegou o urso.",
+        "RU": "Медведь одолел тигра, а люк — медведя.",
+        "ES": "El oso atrapó al tigre y la trampilla atrapó al oso.",
+        "VI": "Gấu hạ được hổ, còn cửa sập hạ được gấu.",
+    },
+    "tiger_scientist": {
+        "EN": "The tiger stopped the scientist, and then it was gone too.",
+        "AR": "أوقف النمر العالم، ثم رحل هو أيضًا.",
+        "ZH": "老虎拦下了科学家，然后自己也不见了。",
+        "FR": "Le tigre a arrêté le savant, puis il a disparu à son tour.",
+        "DE": "Der Tiger hielt den Forscher auf, dann war auch er weg.",
+        "JA": "トラが科学者を止め、そのトラもいなくなった。",
+        "KO": "호랑이가 과학자를 막았고, 그다음 호랑이도 사라졌어요.",
+        "PT": "O tigre deteve o cientista, e depois sumiu também.",
+        "RU": "Тигр остановил учёного, а потом исчез и сам.",
+        "ES": "El tigre detuvo al científico y luego también desapareció.",
+        "VI": "Con hổ chặn nhà khoa học, rồi chính nó cũng biến mất.",
     },
 }
 
