@@ -9,7 +9,8 @@ repository root,
     python3 scripts/level_designs_figures.py
 
 writes every design as a draft, assets/Scenes/Drafts/Figures/<name>.json with <name>.orders.json
-beside it, to be proven with `build/boltfall-level check --full Scenes/Drafts/Figures/<name>`.
+beside it, to be proven with `build/boltfall-level check --full Scenes/Drafts/Figures/<name>`. The
+picture docs/images/levels_figures.png is `build/boltfall-level sheet` of the drafts in this order.
 
 The screen grid is make_levels' one: x from -4.5 to 4.5, y from -8 to 8, one floor at `top`.
 """
@@ -170,35 +171,36 @@ ON_SHELF_L = ((-3.8, 0), [(1.5, 0)], TOP + 2.9)
 ON_ROOF = ((-3.4, 0), [(2.6, 0)], 6.8)
 ON_ROOF_R = ((0.8, 0), [(2.6, 0)], 6.8)
 
+# In order of rising difficulty: each figure first on its own, then in combinations.
 DESIGNS = [
     design("TigerBomb", "tiger", "A tiger guards the way to the girl; the bomb over it falls first.", kind="Tiger"),
-    design("BearTrapdoor", "bear", "A bear on a trapdoor: drop it, shut the floor again, then open the gate.",
-           kind="Bear", kill="lift", chicks=[ON_SHELF_L]),
     design("FootballBomb", "football", "A football player waits for the hero; the bomb gets him first.",
            kind="FootballPlayer", flip=True),
-    design("TopHatTrapdoor", "tophat", "A suitor in a top hat stands on a trapdoor on the way to the girl.",
-           kind="TopHatGuy", kill="lift", chicks=[ON_ROOF]),
     design("ScientistBomb", "scientist", "A mad scientist with his poison under a bomb.", kind="MadScientist",
            chicks=[ON_ROOF_R]),
-    design("TigerLavaBar", "tiger", "A tiger on a trapdoor, a bar on the gate and lava over the girl.",
-           kind="Tiger", kill="lift", lock="bar", side="lava", chicks=[ON_ROOF]),
+    design("BearTrapdoor", "bear", "A bear on a trapdoor: drop it, shut the floor again, then open the gate.",
+           kind="Bear", kill="lift", chicks=[ON_SHELF_L]),
+    design("TopHatTrapdoor", "tophat", "A suitor in a top hat stands on a trapdoor on the way to the girl.",
+           kind="TopHatGuy", kill="lift", chicks=[ON_ROOF]),
     design("FootballTwoGirls", "football", "A football player on a trapdoor between the hero and two girls.",
            kind="FootballPlayer", kill="lift", two=True, flip=True),
-    design("TopHatGasChain", "tophat", "The suitor under a bomb, gas under the hero and a chain of locks.",
-           kind="TopHatGuy", lock="chain", under="gas", chicks=[ON_ROOF_R]),
-    design("ScientistLiftTwoGirls", "scientist", "The scientist on a trapdoor, an elevator lock and two girls.",
-           kind="MadScientist", kill="lift", lock="lift", two=True, flip=True),
-    design("FootballGasLift", "football", "A football player under a bomb, an elevator lock and gas under the hero.",
-           kind="FootballPlayer", lock="lift", under="gas", chicks=[ON_ROOF_R]),
-    design("TopHatCaveTwoGirls", "tophat", "The suitor on a trapdoor before two girls, and a cave gate.",
-           kind="TopHatGuy", kill="lift", lock="cave", two=True, flip=True, chicks=[ON_ROOF]),
     design("BearEatsTiger", "bear_tiger", "A bear on a trapdoor and a tiger caged over it on the bar that holds "
            "the gate: the bear takes the tiger, or the tiger follows the bear down the hole.",
            kind="Bear", kill="lift", cage="Tiger", chicks=[ON_ROOF]),
     design("TigerEatsScientist", "tiger_scientist", "A scientist on a trapdoor and a tiger caged over him on the "
            "bar that holds the gate.", kind="MadScientist", kill="lift", cage="Tiger", flip=True),
+    design("ScientistLiftTwoGirls", "scientist", "The scientist on a trapdoor, an elevator lock and two girls.",
+           kind="MadScientist", kill="lift", lock="lift", two=True, flip=True),
+    design("FootballGasLift", "football", "A football player under a bomb, an elevator lock and gas under the hero.",
+           kind="FootballPlayer", lock="lift", under="gas", chicks=[ON_ROOF_R]),
     design("BearGasLava", "bear", "A bear on a trapdoor, gas under the hero and lava over the girl.",
            kind="Bear", kill="lift", under="gas", side="lava", flip=True, chicks=[ON_ROOF]),
+    design("TopHatCaveTwoGirls", "tophat", "The suitor on a trapdoor before two girls, and a cave gate.",
+           kind="TopHatGuy", kill="lift", lock="cave", two=True, flip=True, chicks=[ON_ROOF]),
+    design("TigerLavaBar", "tiger", "A tiger on a trapdoor, a bar on the gate and lava over the girl.",
+           kind="Tiger", kill="lift", lock="bar", side="lava", chicks=[ON_ROOF]),
+    design("TopHatGasChain", "tophat", "The suitor under a bomb, gas under the hero and a chain of locks.",
+           kind="TopHatGuy", lock="chain", under="gas", chicks=[ON_ROOF_R]),
 ]
 
 STORIES = {
