@@ -189,6 +189,8 @@ DESIGNS = [
            kind="Bear", kill="lift", cage="Tiger", chicks=[ON_ROOF]),
     design("TigerEatsScientist", "tiger_scientist", "A scientist on a trapdoor and a tiger caged over him on the "
            "bar that holds the gate.", kind="MadScientist", kill="lift", cage="Tiger", flip=True),
+    design("TigerFootballTwoGirls", "tiger_opponent", "A football player on a trapdoor before two girls and a "
+           "tiger caged over him.", kind="FootballPlayer", kill="lift", cage="Tiger", two=True, chicks=[ON_ROOF_R]),
     design("ScientistLiftTwoGirls", "scientist", "The scientist on a trapdoor, an elevator lock and two girls.",
            kind="MadScientist", kill="lift", lock="lift", two=True, flip=True),
     design("FootballGasLift", "football", "A football player under a bomb, an elevator lock and gas under the hero.",
@@ -199,6 +201,8 @@ DESIGNS = [
            kind="TopHatGuy", kill="lift", lock="cave", two=True, flip=True, chicks=[ON_ROOF]),
     design("TigerLavaBar", "tiger", "A tiger on a trapdoor, a bar on the gate and lava over the girl.",
            kind="Tiger", kill="lift", lock="bar", side="lava", chicks=[ON_ROOF]),
+    design("BearTopHatGas", "bear_opponent", "The suitor on a trapdoor, a bear caged over him and gas under the "
+           "hero.", kind="TopHatGuy", kill="lift", cage="Bear", under="gas", flip=True, chicks=[ON_ROOF]),
     design("TopHatGasChain", "tophat", "The suitor under a bomb, gas under the hero and a chain of locks.",
            kind="TopHatGuy", lock="chain", under="gas", chicks=[ON_ROOF_R]),
 ]
@@ -294,6 +298,32 @@ STORIES = {
         "RU": "Тигр остановил учёного, а потом исчез и сам.",
         "ES": "El tigre detuvo al científico y luego también desapareció.",
         "VI": "Con hổ chặn nhà khoa học, rồi chính nó cũng biến mất.",
+    },
+    "tiger_opponent": {
+        "EN": "The tiger caught the football player, then fell out of the game.",
+        "AR": "أمسك النمر بلاعب الكرة، ثم خرج هو من اللعبة.",
+        "ZH": "老虎抓住了橄榄球员，然后自己也出局了。",
+        "FR": "Le tigre a eu le footballeur, puis il est sorti du jeu.",
+        "DE": "Der Tiger schnappte den Footballspieler und fiel dann selbst aus dem Spiel.",
+        "JA": "トラがフットボール選手を捕まえ、自分も退場した。",
+        "KO": "호랑이가 풋볼 선수를 잡고, 자신도 퇴장했어요.",
+        "PT": "O tigre pegou o jogador e depois saiu do jogo.",
+        "RU": "Тигр поймал футболиста, а потом и сам выбыл из игры.",
+        "ES": "El tigre atrapó al jugador y luego quedó fuera del juego.",
+        "VI": "Con hổ tóm được cầu thủ, rồi chính nó cũng bị loại.",
+    },
+    "bear_opponent": {
+        "EN": "The bear sent the suitor packing, and the trapdoor did the rest.",
+        "AR": "طرد الدب المتودد، وأكمل الباب المسحور الباقي.",
+        "ZH": "熊赶走了求爱者，剩下的交给了活板门。",
+        "FR": "L'ours a chassé le prétendant, et la trappe a fait le reste.",
+        "DE": "Der Bär vertrieb den Verehrer, die Falltür erledigte den Rest.",
+        "JA": "クマが求婚者を追い払い、残りは落とし戸が片づけた。",
+        "KO": "곰이 구혼자를 쫓아냈고, 나머지는 함정문이 해결했어요.",
+        "PT": "O urso despachou o pretendente, e o alçapão fez o resto.",
+        "RU": "Медведь прогнал ухажёра, а люк довершил дело.",
+        "ES": "El oso echó al pretendiente y la trampilla hizo el resto.",
+        "VI": "Con gấu đuổi kẻ tán tỉnh đi, cửa sập lo phần còn lại.",
     },
 }
 
