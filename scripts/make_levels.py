@@ -603,17 +603,16 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
 # layout: combo_LOCK_SIDE[_gas][_flip]), by rising difficulty as `boltfall-level check --full`
 # measures it, each mechanic first on its own. Designs left out are spares; `--drafts` writes them
 # for `check`.
-PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_spring", "TigerBomb", "l_paper", "combo_none_laser",
-              "ScientistBomb", "combo_none_bully", "combo_none_toilet_exit_gas", "combo_lift_anvil_flip",
-              "combo_none_paper_gas", "combo_lift_toilet_exit_footballplayer", "combo_lift_freeze_gun",
-              "combo_bar_spring", "combo_lift_paper_flip", "combo_bar_rock", "combo_bar_saw",
-              "combo_bar_freeze_gun_tophatguy", "combo_lift_toilet_two", "combo_lift_saw_two",
-              "combo_none_laser_guard", "TigerEatsScientist", "l_water_on_lava", "combo_cave_spring",
-              "combo_cave_freeze_gun_flip", "FootballGasLift", "combo_cave_rock_footballplayer",
-              "combo_bar_key_anvil_flip", "combo_lift_key", "combo_bar_laser_guard_madscientist",
-              "TopHatCaveTwoGirls", "combo_chain_freeze_gun_two", "TigerLavaBar", "combo_chain_anvil_gas",
-              "combo_cave_key_exit", "combo_cave_rock_gas", "TopHatGasChain", "combo_lift_fire_gas",
-              "combo_bar_fire_gas"]
+PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_anvil", "combo_none_spring", "combo_none_saw",
+              "combo_none_laser", "l_locked", "combo_none_rock", "combo_none_bully", "combo_none_toilet_exit_gas",
+              "l_elevator", "combo_none_paper_gas", "combo_none_key", "combo_lift_toilet_exit_footballplayer",
+              "combo_lift_freeze_gun", "combo_bar_spring", "combo_bar_paper_flip", "combo_bar_freeze_gun_tophatguy",
+              "combo_lift_toilet_two", "combo_lift_toilet_madscientist", "TigerEatsScientist",
+              "TigerFootballTwoGirls", "l_water_on_lava", "combo_bar_soldier_flip", "combo_cave_spring",
+              "combo_bar_key_anvil_flip", "combo_cave_rock_footballplayer", "combo_bar_laser_guard_madscientist",
+              "combo_chain_freeze_gun_two", "BearTopHatGas", "combo_chain_anvil_gas", "combo_cave_key_exit",
+              "combo_cave_laser_guard", "combo_cave_rock_gas", "TopHatGasChain", "combo_chain_saw_gas_flip",
+              "combo_chain_paper_gas_flip", "combo_lift_fire_gas", "combo_chain_fire_flip"]
 
 
 # What a level holds, told by its templates, components and pins: the mechanics the level list
