@@ -106,6 +106,44 @@ TEST(FontFaultTest, MissingFontFileIsReportedAndTheNextFaceIsUsed) {
     EXPECT_EQ(font->FaceName(0), "NotoSans");
 }
 
+// A family at a new size takes its metrics from faces opened once for every size, and opens a
+// fallback face at that size only for text that needs it: the metrics must be those of the faces
+// opened at the size, and Latin text must not open the CJK collections.
+TEST_F(FontListTest, MetricsAtEverySizeAreThoseOfTheFacesOpenedAtThatSize) {
+    for (const char* family : {"Default", "Bold", "Japanese", "Arabic"})
+        for (int size = 1; size <= 160; size += 7) {
+            auto font = fonts.Get(family, size);
+            ASSERT_NE(font, nullptr);
+            TTF_Font* first = font->FaceHandle(0);
+            ASSERT_NE(first, nullptr);
+            int padTop = 0, padBottom = 0;
+            for (std::size_t i = 0; i < font->faceCount(); ++i) {
+                TTF_Font* face = font->FaceHandle(i);
+                ASSERT_NE(face, nullptr) << font->FaceName(i);
+                padTop = std::max(padTop, TTF_FontAscent(face) - TTF_FontAscent(first));
+                padBottom = std::max(padBottom, TTF_FontDescent(first) - TTF_FontDescent(face));
+            }
+            EXPECT_EQ(font->ascent(), TTF_FontAscent(first)) << family << " " << size;
+            EXPECT_EQ(font->descent(), -TTF_FontDescent(first)) << family << " " << size;
+            EXPECT_EQ(font->padTop(), padTop) << family << " " << size;
+            EXPECT_EQ(font->padBottom(), padBottom) << family << " " << size;
+        }
+}
+
+TEST_F(FontListTest, TextOfOneScriptDrawsTheSameWhicheverFacesWereOpenedBefore) {
+    // The same line drawn by a font that opened only its Latin face and by one that had opened
+    // every face first.
+    auto lazy = fonts.Get("", 31);
+    const std::u32string latin = DecodeUtf8("Level Complete 300");
+    const Image drawn = lazy->RenderLine(latin, 0xffffffffu);
+    FontLibrary other;
+    ASSERT_TRUE(other.LoadList(kFontList));
+    auto eager = other.Get("", 31);
+    eager->RenderLine(DecodeUtf8(AllScripts()), 0xffffffffu);
+    EXPECT_EQ(eager->RenderLine(latin, 0xffffffffu).pixels, drawn.pixels);
+    EXPECT_EQ(eager->Measure(latin), lazy->Measure(latin));
+}
+
 TEST(FontFaultTest, UnreadableFontFileIsSkippedWhenOpened) {
     const std::string junk = WriteFile("junk.ttf", "this is not a font");
     FontLibrary fonts;
