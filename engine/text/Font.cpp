@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
@@ -43,6 +45,61 @@ std::shared_ptr<void> AcquireTtf() {
     return token;
 }
 
+// One face file opened once per process; see Font.h. Main thread only, like the fonts.
+struct FaceProbe {
+    TTF_Font* font = nullptr;
+    std::shared_ptr<void> ttf;  // closed before SDL_ttf stops
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    ~FaceProbe() {
+        if (font) TTF_CloseFont(font);
+    }
+};
+
+namespace {
+
+// The face of a spec at a size, with the settings every font of the game draws with; nullptr
+// (TTF_GetError says why) when it cannot be opened.
+TTF_Font* OpenFace(const FontFaceSpec& spec, int pixelSize) {
+    TTF_Font* f = nullptr;
+    if (spec.data) {
+        SDL_RWops* rw = SDL_RWFromConstMem(spec.data->data(), static_cast<int>(spec.data->size()));
+        if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, spec.index);
+    } else {
+        f = TTF_OpenFontIndex(spec.path.c_str(), pixelSize, spec.index);
+    }
+    if (!f) return nullptr;
+    // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
+    // fixed left-to-right direction and the neutral script: it must neither reorder nor re-join
+    // text that is already in visual order with its presentation forms chosen.
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, "Zyyy");
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return f;
+}
+
+// The probe of a face, opened at pixelSize when no font holds one yet; a failure is not kept, so
+// a file that turns up later is found then.
+std::shared_ptr<FaceProbe> ProbeFor(const FontFaceSpec& spec, int pixelSize,
+                                    const std::shared_ptr<void>& ttf) {
+    using Key = std::tuple<std::string, const void*, int>;
+    static std::map<Key, std::weak_ptr<FaceProbe>> probes;
+    const Key key{spec.data ? std::string() : spec.path, spec.data.get(), spec.index};
+    if (auto it = probes.find(key); it != probes.end()) {
+        if (auto alive = it->second.lock()) return alive;
+        probes.erase(it);
+    }
+    TTF_Font* f = OpenFace(spec, pixelSize);
+    if (!f) return nullptr;
+    auto probe = std::make_shared<FaceProbe>();
+    probe->font = f;
+    probe->ttf = ttf;
+    probe->data = spec.data;
+    probes[key] = probe;
+    return probe;
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceSpec>& faces, int pixelSize) {
     auto ttf = AcquireTtf();
     if (!ttf) return nullptr;
@@ -54,35 +111,25 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     std::shared_ptr<Font> font(new Font());
     font->family_ = std::move(family);
     font->pixelSize_ = pixelSize;
-    font->ttf_ = std::move(ttf);
+    font->ttf_ = ttf;
     for (const auto& faceSpec : faces) {
-        TTF_Font* f = nullptr;
-        if (faceSpec.data) {
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(faceSpec.data->data(), static_cast<int>(faceSpec.data->size()));
-            if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, faceSpec.index);
-        } else {
-            f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
-        }
-        if (!f) {
+        std::shared_ptr<FaceProbe> probe = ProbeFor(faceSpec, pixelSize, ttf);
+        // Set to this size, the probe has the metrics of a face opened at it.
+        if (probe && TTF_SetFontSize(probe->font, pixelSize) != 0) probe = nullptr;
+        if (!probe) {
             Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
                        "' from '" + (faceSpec.data ? std::string("memory") : faceSpec.path) +
                        "': " + TTF_GetError() + "; using the next font of the list");
             continue;
         }
-        // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
-        // fixed left-to-right direction and the neutral script: it must neither reorder nor
-        // re-join text that is already in visual order with its presentation forms chosen.
-        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(f, "Zyyy");
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        Face face{faceSpec.name, f, TTF_FontAscent(f), faceSpec.data};
+        Face face{faceSpec, probe, TTF_FontAscent(probe->font)};
+        const int descent = -TTF_FontDescent(probe->font);
         if (font->faces_.empty()) {
             font->ascent_ = face.ascent;
-            font->descent_ = -TTF_FontDescent(f);
+            font->descent_ = descent;
         }
         font->padTop_ = std::max(font->padTop_, face.ascent - font->ascent_);
-        font->padBottom_ = std::max(font->padBottom_, -TTF_FontDescent(f) - font->descent_);
+        font->padBottom_ = std::max(font->padBottom_, descent - font->descent_);
         font->faces_.push_back(std::move(face));
     }
     if (font->faces_.empty()) {
@@ -90,6 +137,19 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
         return nullptr;
     }
     return font;
+}
+
+TTF_Font* Font::FaceHandle(std::size_t i) const {
+    const Face& face = faces_[i];
+    if (face.font || face.openFailed) return face.font;
+    face.font = OpenFace(face.spec, pixelSize_);
+    if (!face.font) {
+        face.openFailed = true;
+        Log::Error("Font: cannot open face '" + face.spec.name + "' of family '" + family_ +
+                   "' again at size " + std::to_string(pixelSize_) + ": " + TTF_GetError() +
+                   "; its text is not drawn");
+    }
+    return face.font;
 }
 
 Font::~Font() {
@@ -101,7 +161,7 @@ int Font::FaceFor(char32_t c) const {
     if (auto it = faceOf_.find(c); it != faceOf_.end()) return it->second;
     int found = -1;
     for (std::size_t i = 0; i < faces_.size(); ++i)
-        if (TTF_GlyphIsProvided32(faces_[i].font, static_cast<Uint32>(c))) {
+        if (TTF_GlyphIsProvided32(faces_[i].probe->font, static_cast<Uint32>(c))) {
             found = static_cast<int>(i);
             break;
         }
@@ -126,7 +186,8 @@ std::vector<Font::Run> Font::SplitRuns(std::u32string_view text) const {
         int face = FaceFor(c);
         if (!runs.empty() && (c == U' ' || IsCombiningMark(c))) {
             const int current = runs.back().face;
-            if (TTF_GlyphIsProvided32(faces_[static_cast<std::size_t>(current)].font, static_cast<Uint32>(c)))
+            if (TTF_GlyphIsProvided32(faces_[static_cast<std::size_t>(current)].probe->font,
+                                      static_cast<Uint32>(c)))
                 face = current;
         }
         if (face < 0) face = 0;  // drawn as the first face's missing-glyph box
@@ -140,7 +201,9 @@ int Font::RunWidth(const Run& run) const {
     int w = 0;
     int h = 0;
     const std::string utf8 = EncodeUtf8(run.text);
-    if (TTF_SizeUTF8(faces_[static_cast<std::size_t>(run.face)].font, utf8.c_str(), &w, &h) != 0) {
+    TTF_Font* face = FaceHandle(static_cast<std::size_t>(run.face));
+    if (!face) return 0;
+    if (TTF_SizeUTF8(face, utf8.c_str(), &w, &h) != 0) {
         Log::Error(std::string("Font: cannot measure text: ") + TTF_GetError());
         return 0;
     }
@@ -168,8 +231,10 @@ Image Font::RenderLine(std::u32string_view text, std::uint32_t argb) const {
     int x = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Face& face = faces_[static_cast<std::size_t>(runs[i].face)];
+        TTF_Font* handle = FaceHandle(static_cast<std::size_t>(runs[i].face));
+        if (!handle) continue;
         const std::string utf8 = EncodeUtf8(runs[i].text);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), colour);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(handle, utf8.c_str(), colour);
         if (!s) {
             // An all-space run renders to nothing in some versions; only a real failure is logged.
             if (runs[i].text.find_first_not_of(U' ') != std::u32string::npos)

@@ -13,6 +13,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+struct FaceProbe;
+
 // One font file (a face of a collection file when index > 0) under a name used by the font list.
 // A face read from a resource package carries its file's bytes in `data` instead of a path; every
 // font opened from it shares them, so they outlive the package they came from.
@@ -26,6 +28,12 @@ struct FontFaceSpec {
 // A font family at one pixel size: an ordered fallback list of faces. Each code point is drawn by
 // the first face that has a glyph for it, so one string can mix scripts that no single file
 // covers. Faces whose file cannot be opened are logged and left out; the rest still work.
+//
+// Each face file is read once per process (a FaceProbe, shared by the fonts of every size): it
+// answers which glyphs the face has, which does not depend on the size, and, set to a font's
+// size, the metrics that a face opened at that size has. A font opens a face of its own size
+// only when it first measures or draws a run with it, so the fallback faces of a family (the
+// large CJK collections above all) cost nothing at the sizes that never show their scripts.
 //
 // Text given to a Font is drawn strictly left to right without bidi reordering or Arabic joining:
 // right-to-left text arrives already shaped (ArabicShaper) and must not be shaped twice.
@@ -54,8 +62,10 @@ class Font {
     int padBottom() const { return padBottom_; }
 
     std::size_t faceCount() const { return faces_.size(); }
-    const std::string& FaceName(std::size_t i) const { return faces_[i].name; }
-    TTF_Font* FaceHandle(std::size_t i) const { return faces_[i].font; }
+    const std::string& FaceName(std::size_t i) const { return faces_[i].spec.name; }
+    // The face opened at this font's size (opened now when it was not yet); nullptr, logged,
+    // when the file cannot be opened again.
+    TTF_Font* FaceHandle(std::size_t i) const;
 
     // The first face with a glyph for c, or -1 when none has one.
     int FaceFor(char32_t c) const;
@@ -74,10 +84,11 @@ class Font {
 
   private:
     struct Face {
-        std::string name;
-        TTF_Font* font = nullptr;
+        FontFaceSpec spec;
+        std::shared_ptr<FaceProbe> probe;  // glyph coverage and metrics
         int ascent = 0;
-        std::shared_ptr<const std::vector<std::uint8_t>> data;  // the file of a face read from memory
+        mutable TTF_Font* font = nullptr;  // at this font's size, opened on first use
+        mutable bool openFailed = false;   // reported once
     };
     Font() = default;
     int RunWidth(const Run& run) const;
