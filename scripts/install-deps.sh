@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   # The boot benchmark opens the game's window on a virtual display.
   xvfb xauth
+  # The language flags are drawn with Pillow (scripts/make_language_flags.py).
+  python3-pil
 )
 
 missing=()

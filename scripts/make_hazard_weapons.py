@@ -250,9 +250,15 @@ def animal_model(bear):
 
 def animal_template(bear):
     name = "Bear" if bear else "Tiger"
-    display = {"name": "Display", "id": "display", "position": [0, 0], "components": [
+    # The model is drawn from the side, facing +x. The display is what the animal turns towards its
+    # prey; the facing views undo that turn on the view below it and draw it as a squash (mirrored
+    # when it looks towards -x), so that the flat model never turns edge-on. The clips move the
+    # model inside the view, so the animation controller sits on the view.
+    view = {"name": "View", "id": "view", "position": [0, 0], "components": [
         {"type": "Animator", "id": "anim", "controller": "Controllers/Animals/" + name},
         {"type": "HumanAnimationCatcher"}], "children": [animal_model(bear)]}
+    display = {"name": "Display", "id": "display", "position": [0, 0], "components": [
+        {"type": "FacingViews", "content": "view"}], "children": [view]}
     return {"name": name, "layer": "Character", "components": [
         {"type": "Rigidbody2D", "id": "rb", "fixedRotation": True},
         {"type": "BoxCollider2D", "size": [1.3, 1.1], "isTrigger": True},
@@ -356,9 +362,18 @@ def path_walker(name, start, points, loop=False, wait=False, wait_time=0.5, spee
         obj("Path", start, [{"type": "MovingPath", "baseSpeed": speed, "isLoop": loop, "isWaitAtTheEnd": wait,
                              "waitTime": wait_time}], id=pid,
             children=[obj("Point %d" % (i + 1), p) for i, p in enumerate(points)]),
-        dict(walker_model(), position=start, id=pid + "Chick",
-             components=[{"type": "Animator", "id": pid + "Anim", "controller": "Controllers/Hazards/Walker"}]),
+        chick_display(walker_model(), start, pid),
     ])
+
+
+def chick_display(model, start, pid):
+    """The walker turns the chick towards where it goes; the chick is drawn flat from the side, so
+    its facing views undo that turn on the view below and mirror it instead (a flat picture turned
+    a quarter round would vanish edge-on). The clips move the body inside the view."""
+    view = obj("View", [0, 0], [{"type": "Animator", "id": pid + "Anim", "controller": "Controllers/Hazards/Walker"}],
+               id=pid + "View", children=model["children"])
+    return dict(model, position=start, id=pid + "Chick", components=[{"type": "FacingViews", "content": pid + "View"}],
+                children=[view])
 
 
 def target_label_template():

@@ -15,6 +15,8 @@ stands on it at top + FEET.
 """
 import json
 import os
+import sys
+from types import SimpleNamespace
 
 from gen_pin_assets import block, obj, pin_at, shape
 from level_texts import write as write_texts
@@ -125,6 +127,32 @@ def pin(name, pos, vertical, pull, template="Pin", **overrides):
     else:
         rot, target = (0 if pull > 0 else 180), (pos[0] + pull, pos[1])
     return pin_at(name, template, pos, rot, target, overrides)
+
+
+def hook_and_rope(name, pos, item, joint, cut_event=None, hook="hook", body="hookBody"):
+    """A hook in the roof at `pos` and the rope `name` from it to the object `item`, whose distance
+    joint `joint` must name the hook's body `body` as its connected body. `cut_event`: the calls
+    made when the rope is cut."""
+    rope = {"type": "RopeItem", "ropeLine": name[0].lower() + name[1:].replace(" ", "") + "Line", "holder": hook, "item": item,
+            "distanceJoint": joint}
+    if cut_event:
+        rope["RopeCutEvent"] = cut_event
+    return [obj(name + " Hook" if name != "Rope" else "Hook", pos,
+                [{"type": "Rigidbody2D", "id": body, "bodyType": "Static"}],
+                [obj("Plate", (0, 0.1, 0.05), [shape("RoundedRectangle", (0.6, 0.2), "#6b4a2b", 11,
+                                                     cornerRadius=0.06)])], id=hook),
+            obj(name, (0, 0), [rope, {"type": "LineRenderer", "id": rope["ropeLine"], "startWidth": 0.12,
+                                      "endWidth": 0.12, "startColor": "#8a5a34", "endColor": "#b07a45",
+                                      "sortingOrder": 10}])]
+
+
+def input_surface():
+    """The surface that takes the swipes of the rope cutter (one a level)."""
+    return obj("InputSurface", template="Templates/Level/InputSurface", components=[
+        {"type": "EventTrigger",
+         "press": [{"target": "level", "component": "Game", "method": "OnPointerDown"}],
+         "drag": [{"target": "level", "component": "Game", "method": "OnDrag"}],
+         "release": [{"target": "level", "component": "Game", "method": "OnPointerUp"}]}])
 
 
 def hand(path):
@@ -344,6 +372,12 @@ def l_two_floors():
 
 GATE_X = -1.5
 
+# Further kinds of the girl's side, added by other design modules: side -> function(parts), where
+# `parts` (a SimpleNamespace) carries top, lock, objs, chars, pins, holes, win and lose as combo()
+# has them so far, and the layout's `goal`, `decoy` and `foe` for the side to read as it likes; the
+# function adds to them (and may set hero_x, or drop_shelf_m to leave the middle shelf out).
+SIDES = {}
+
 
 def lock_parts(kind, top):
     """What holds the gate (its pins), and the gate itself, by kind."""
@@ -368,7 +402,7 @@ def lock_order(kind):
             "lift": ["Lift"]}[kind]
 
 
-def combo(lock="none", side="lava", under="plain", flip=False):
+def combo(lock="none", side="lava", under="plain", flip=False, goal="girl", decoy="lava", foe=None):
     top = -2.0
     holes = []
     objs = [floor("Shelf L", -EDGE, GATE_X - 0.35, top + 2.9), floor("Shelf M", GATE_X + 0.35, 0.8, top + 2.9)]
@@ -382,7 +416,16 @@ def combo(lock="none", side="lava", under="plain", flip=False):
         objs += [floor("Tank Floor", -EDGE, -2.0, -5.2), spawner("Gas Pipe", (-3.1, -4.9), "GAS", 18, (0, 20))]
         pins.append(pin("Lid", (-3.2, top - 0.15), False, -2.6))
         lose.append(["Lid"])
-    if side == "fire":
+    if side in SIDES:
+        parts = SimpleNamespace(top=top, lock=lock, objs=objs, chars=chars, pins=pins, holes=holes, win=win,
+                                lose=lose, hero_x=None, drop_shelf_m=False, goal=goal, decoy=decoy, foe=foe)
+        SIDES[side](parts)
+        win, lose = parts.win, parts.lose
+        if parts.drop_shelf_m:
+            objs[:] = [o for o in objs if o["name"] != "Shelf M"]
+        if parts.hero_x is not None:
+            chars.insert(0, hero(parts.hero_x, top))
+    elif side == "fire":
         # A second gate at the girl's, held by the lava tank's floor: water must put the lava out
         # before that floor comes out.
         objs += [tank(2.4, top + 4.0), spawner("Lava Pipe", (3.3, top + 5.3), "LAVA", 16),
@@ -410,20 +453,9 @@ def combo(lock="none", side="lava", under="plain", flip=False):
     elif side == "rope":
         # The girl hangs from a hook over a trapdoor: cut her down once the trapdoor is shut.
         holes.append((1.2, 3.7))
-        objs += [obj("Hook", (2.45, top + 6.2), [{"type": "Rigidbody2D", "id": "hookBody", "bodyType": "Static"}],
-                     [obj("Plate", (0, 0.1, 0.05), [shape("RoundedRectangle", (0.6, 0.2), "#6b4a2b", 11,
-                                                          cornerRadius=0.06)])], id="hook"),
-                 obj("Rope", (0, 0), [{"type": "RopeItem", "ropeLine": "ropeLine", "holder": "hook", "item": "girl",
-                                       "distanceJoint": "girlJoint",
-                                       "RopeCutEvent": [{"target": "girl", "component": "Human",
-                                                         "method": "TriggerUnTie"}]},
-                                      {"type": "LineRenderer", "id": "ropeLine", "startWidth": 0.12, "endWidth": 0.12,
-                                       "startColor": "#8a5a34", "endColor": "#b07a45", "sortingOrder": 10}]),
-                 obj("InputSurface", template="Templates/Level/InputSurface", components=[
-                     {"type": "EventTrigger",
-                      "press": [{"target": "level", "component": "Game", "method": "OnPointerDown"}],
-                      "drag": [{"target": "level", "component": "Game", "method": "OnDrag"}],
-                      "release": [{"target": "level", "component": "Game", "method": "OnPointerUp"}]}])]
+        objs += hook_and_rope("Rope", (2.45, top + 6.2), "girl", "girlJoint",
+                              [{"target": "girl", "component": "Human", "method": "TriggerUnTie"}])
+        objs.append(input_surface())
         pins.append(pin("Trapdoor", (2.45, top - 0.15), False, 2.6))
         hanging = girl(2.45, top + 3.4)
         hanging["id"] = "girl"
@@ -457,12 +489,19 @@ def combo(lock="none", side="lava", under="plain", flip=False):
     if side == "two":
         # Behind the hero: he turns at the gate and wins her over; the other one comes to him.
         chars.append(girl(-3.95, top, "Girl A"))
-    chars.insert(0, hero(-2.9 if side == "two" else -3.3, top))
+    if not any(c["name"] == "Hero" for c in chars):
+        chars.insert(0, hero(-2.9 if side == "two" else -3.3, top))
     objs = [*ground(top, holes)] + objs
     scene = level(objs, chars, pins)
     if flip:
         scene = mirrored(scene)
     return scene, win, lose
+
+
+# A gun or a laser duck faces +x; turned half round about the vertical axis it faces -x (drawn
+# mirrored).
+FACING_LEFT = {"quat": [0, 1, 0, 0]}
+FACING_TEMPLATES = {"Templates/Hazards/FireGun", "Templates/Hazards/FreezeGun", "Templates/Hazards/LaserDuck"}
 
 
 def mirrored(scene):
@@ -476,8 +515,18 @@ def mirrored(scene):
             p = list(o["position"])
             p[0] = -p[0]
             o["position"] = p
-        if "template" in o and o.get("rotation") in (0, 180):
-            o["rotation"] = 180 - o["rotation"]
+        rot = o.get("rotation")
+        if o.get("template") in FACING_TEMPLATES:
+            # Guns and ducks face +x unless turned half round about the vertical axis.
+            if rot == FACING_LEFT:
+                del o["rotation"]
+            else:
+                o["rotation"] = FACING_LEFT
+        elif "template" in o and rot in (0, 180):
+            o["rotation"] = 180 - rot
+        elif isinstance(rot, (int, float)) and rot and "template" not in o:
+            # A slope seen in a mirror. (A mirror pin cannot be: its face turns with its axis.)
+            o["rotation"] = -rot
         comps = []
         for c in o.get("components", []):
             c = dict(c)
@@ -505,6 +554,12 @@ def combos(*layouts):
         def make(layout=layout):
             return combo(**layout)
         make.__doc__ = "A combined level: %s." % ", ".join("%s %s" % kv for kv in sorted(layout.items()))
+        make.__name__ = "combo_%s_%s%s%s%s%s%s" % (
+            layout.get("lock", "none"), layout.get("side", "lava"),
+            "_" + layout["goal"] if layout.get("goal", "girl") != "girl" else "",
+            "_" + layout["decoy"] if layout.get("decoy", "lava") != "lava" else "",
+            "_" + layout["foe"].lower() if layout.get("foe") else "",
+            "_gas" if layout.get("under") == "gas" else "", "_flip" if layout.get("flip") else "")
         side = layout.get("side", "lava")
         make.story = ("gaslava" if layout.get("lock", "none") == "none" and side == "lava"
                       else {"anvil": "locks_lava", "bomb": "locks_lava", "exit": "exit", "rope": "rope",
@@ -544,13 +599,85 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
     dict(side="bully"), dict(lock="bar", side="soldier", flip=True), dict(lock="lift", side="prisoner"))
 
 
-# The order of play: design numbers (from 1, as listed above) by rising difficulty as
-# `boltfall-level check --full` measures it, each mechanic first on its own; the one small dip is
-# the fall, the second mechanic. Designs left out are spares that `check` also proves when they
-# are put in.
-PLAY_ORDER = [1, 7, 3, 41, 5, 12, 44, 6, 13, 2, 53, 8, 9, 15, 51, 42, 47, 45, 54, 4,
-              55, 48, 10, 11, 26, 50, 17, 16, 46, 52, 43, 24, 35, 36, 27, 49, 38, 30, 29, 40]
-LEVEL_LIST = [DESIGNS[i - 1] for i in PLAY_ORDER]
+# The order of play, by design name (a design is named by its function, a combined level by its
+# layout: combo_LOCK_SIDE[_gas][_flip]), by rising difficulty as `boltfall-level check --full`
+# measures it, each mechanic first on its own. Designs left out are spares; `--drafts` writes them
+# for `check`.
+PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_anvil", "l_gas_and_lava", "combo_none_spring",
+              "combo_none_saw", "l_paper", "l_locked", "combo_none_bully", "combo_none_fire_gun_footballplayer",
+              "combo_none_rock_madscientist", "combo_none_toilet_tophatguy", "combo_none_toilet_exit_gas",
+              "combo_lift_anvil_flip", "combo_lift_toilet_exit_footballplayer", "combo_lift_freeze_gun",
+              "combo_bar_spikes_exit", "combo_bar_freeze_gun_tophatguy", "combo_lift_toilet_two",
+              "combo_lift_rock_flip", "combo_lift_toilet_madscientist", "combo_lift_saw_two", "l_water_on_lava",
+              "combo_bar_soldier_flip", "combo_cave_spring", "combo_bar_key_anvil_flip",
+              "combo_cave_rock_footballplayer", "combo_lift_key", "combo_lift_spring_gas_flip",
+              "combo_bar_laser_guard_madscientist", "combo_chain_fire_gun_tophatguy", "combo_chain_freeze_gun_two",
+              "combo_chain_paper", "combo_lift_laser_guard", "combo_cave_paper_gas", "combo_cave_laser_guard",
+              "combo_cave_key_gas_flip", "combo_lift_fire_gas", "combo_chain_fire_flip"]
+
+
+# What a level holds, told by its templates, components and pins: the mechanics the level list
+# must show in at least three levels each.
+MECHANIC_OF_TEMPLATE = {
+    "Hazards/Bomb": "bomb", "Hazards/Anvil": "anvil", "Hazards/RollingRock": "rolling rock",
+    "Hazards/Toilet": "toilet", "Hazards/SpinSaw": "saw", "Hazards/Spikes": "spikes",
+    "Hazards/SpringWall": "spring", "Hazards/Chair": "chair", "Hazards/ExitDoor": "exit door",
+    "Hazards/LockDoor": "door and key", "Hazards/PortalA": "portal", "Hazards/FireGun": "gun",
+    "Hazards/FreezeGun": "gun", "Hazards/LaserDuck": "laser", "Hazards/Tiger": "animal", "Hazards/Bear": "animal",
+    "Hazards/PathWalker": "moving path", "Characters/BullyGuy": "bully", "Characters/Solider": "soldier",
+    "Characters/Prisoner": "prisoner", "Characters/FootballPlayer": "football player",
+    "Characters/TopHatGuy": "top hat guy", "Characters/MadScientist": "mad scientist",
+    "Pins/CavePin": "cave pin",
+}
+LOCK_PINS = {"Bar", "Post", "Left Bar", "Right Bar", "Lift"}
+
+
+def mechanics(scene):
+    found, girls, liquids = set(), 0, set()
+
+    def walk(o):
+        nonlocal girls
+        tmpl = o.get("template", "").replace("Templates/", "")
+        if tmpl in MECHANIC_OF_TEMPLATE:
+            found.add(MECHANIC_OF_TEMPLATE[tmpl])
+        girls += tmpl == "Characters/Girl"
+        if o.get("name") in LOCK_PINS and tmpl.startswith("Pins/"):
+            found.add("blocked pins")
+        if "Hatch" in o.get("name", ""):
+            found.add("falling")
+        for c in o.get("components", []):
+            if c["type"] == "Pin" and c.get("IsElevator"):
+                found.add("elevator pin")
+            elif c["type"] == "RopeItem":
+                found.add("rope")
+            elif c["type"] == "LiquidSpawner":
+                liquids.add(c["dropType"])
+            elif c["type"] in ("MovingPath", "PathWalker"):
+                found.add("moving path")
+            elif c["type"] == "HandTutorialPath":
+                found.add("tutorial hand")
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in scene["objects"]:
+        walk(o)
+    if girls >= 2:
+        found.add("two girls")
+    found |= {{"LAVA": "lava", "GAS": "gas", "PAPER": "paper", "WATER": "water"}[k] for k in liquids}
+    if {"WATER", "LAVA"} <= liquids:
+        found.add("water on lava")
+    return found
+
+
+def print_mechanics(designs):
+    """Which levels show which mechanic, as a table for docs/levels.md."""
+    seen = {}
+    for i, make in enumerate(designs, 1):
+        for m in mechanics(make()[0]):
+            seen.setdefault(m, []).append(i)
+    print("| mechanic | levels |\n|---|---|")
+    for m in sorted(seen):
+        print("| %s | %s |" % (m, ", ".join(map(str, seen[m]))))
 
 
 def write_json(path, data, indent=1):
@@ -559,10 +686,58 @@ def write_json(path, data, indent=1):
         f.write("\n")
 
 
+def all_designs():
+    """Every design: this script's and those of the design modules beside it (imported here, not
+    at the top, because they import this script for its building blocks)."""
+    import level_designs_hazards
+    designs = DESIGNS + level_designs_hazards.DESIGNS
+    try:
+        import level_designs_figures
+    except ImportError:
+        level_designs_figures = None
+    if level_designs_figures:
+        designs += level_designs_figures.DESIGNS
+    names = [m.__name__ for m in designs]
+    twice = sorted({n for n in names if names.count(n) > 1})
+    if twice:
+        raise SystemExit("designs named twice: " + ", ".join(twice))
+    return designs
+
+
+def level_list():
+    """The designs of PLAY_ORDER, in its order."""
+    by_name = {m.__name__: m for m in all_designs()}
+    unknown = [n for n in PLAY_ORDER if n not in by_name]
+    if unknown:
+        raise SystemExit("PLAY_ORDER names no design: " + ", ".join(unknown))
+    return [by_name[n] for n in PLAY_ORDER]
+
+
+def write_drafts(names):
+    """Writes the named designs (all when none is named) under assets/Scenes/Drafts/, each by its
+    function's name, with its orders beside it, for `boltfall-level check Scenes/Drafts/NAME`."""
+    drafts = os.path.join(ROOT, "assets", "Scenes", "Drafts")
+    os.makedirs(drafts, exist_ok=True)
+    for make in all_designs():
+        if names and make.__name__ not in names:
+            continue
+        scene, win, lose = make()
+        write_json(os.path.join(drafts, make.__name__ + ".json"), scene)
+        write_json(os.path.join(drafts, make.__name__ + ".orders.json"), {"win": win, "lose": lose}, indent=None)
+        print("Scenes/Drafts/" + make.__name__)
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--drafts":
+        write_drafts(sys.argv[2:])
+        return
+    if len(sys.argv) > 1 and sys.argv[1] == "--mechanics":
+        print_mechanics(level_list())
+        return
     os.makedirs(LEVELS, exist_ok=True)
     names = []
-    for i, make in enumerate(LEVEL_LIST, 1):
+    level_designs = level_list()
+    for i, make in enumerate(level_designs, 1):
         name = "Boltfall_%d" % i
         scene, win, lose = make()
         write_json(os.path.join(LEVELS, name + ".json"), scene)
@@ -580,7 +755,7 @@ def main():
 
     # The intro line and each level's end line, in every language, for the localisation files.
     write_texts(os.path.join(ROOT, "assets", "Packaged", "Localizations"),
-                [(n, m.story) for n, m in zip(names, LEVEL_LIST)])
+                [(n, m.story) for n, m in zip(names, level_designs)])
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")

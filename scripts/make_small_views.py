@@ -310,9 +310,13 @@ def language_button():
                         "border": [40, 40, 40, 40], "raycastTarget": True, "id": "bg"},
                        {"type": "Button", "pressedColor": "#D0D0D0", "disabledColor": "#B8BCCBFF",
                         "onClick": click("root", "CustomizeButton", "OnButtonPressed")},
-                       {"type": "CustomizeButton", "CustomButton": "bg",
+                       {"type": "CustomizeButton", "CustomButton": "bg", "ButtonIcon": "icon",
                         "statusColor": ["Sprites/UI/TabActive.png", "Sprites/UI/TabIdle.png"]}],
-        "children": [text_node("Name", "English", 52, box=(700, 110), color="#1C3D6E", outline=None)],
+        # The language's flag (set by the list, at its native size) and its name in itself.
+        "children": [node("Flag", [rect(pos=(-290, 0), size=(124, 92)),
+                                   {"type": "UiImage", "sprite": "Sprites/UI/Globe.png", "raycastTarget": False,
+                                    "id": "icon"}]),
+                     text_node("Name", "English", 52, pos=(60, 0), box=(540, 110), color="#1C3D6E", outline=None)],
     }
 
 

@@ -9,8 +9,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "src/ads/AdMediation.h"
+#include "src/app/Coins.h"
 #include "src/core/Logger.h"
-#include "src/meta/MetaController.h"
 #include "src/meta/MoneyAnimation.h"
 #include "src/services/TrackingManager.h"
 
@@ -24,10 +24,6 @@ ENGINE_REGISTER_METHOD(DailyRewaredView, OnDoubleMoney);
 namespace {
 void Track(const char* name) {
     if (auto* tracking = Zandor::TrackingManager::Instance()) tracking->SendEvent(name);
-}
-
-void Credit(int coins) {
-    if (auto* meta = MetaController::Instance()) meta->Credit(coins);
 }
 
 // A look with its own icon shows it; one without shows the template's picture in its colour.
@@ -135,7 +131,7 @@ void DailyRewaredView::Choose() {
             return;
         }
         Track(success ? "RV_REWARED_MOREMONEY_SUCCESS" : "RV_REWARED_MOREMONEY_FAIL");
-        Credit(coins);
+        Coins::Credit(coins);
     };
     if (!ads) {
         done(false);
@@ -160,14 +156,14 @@ void DailyRewaredView::StartCoins() {
         StartRoutine(CoinRoutine());
     } catch (const std::exception& e) {
         Zandor::Logger::Important(e.what(), "[Zandor]");
-        Credit(multiple * CURRENTMONEY);
+        Coins::Credit(multiple * CURRENTMONEY);
         OnClose();
     }
 }
 
 engine::Routine DailyRewaredView::CoinRoutine() {
     co_await engine::WaitSeconds(1.0f);
-    Credit(multiple * CURRENTMONEY);
+    Coins::Credit(multiple * CURRENTMONEY);
     inNextLevelAnimation = false;
     OnClose();
 }

@@ -36,10 +36,10 @@ GameView* GameStart::PushedView() {
 }
 
 void GameStart::OnStart() {
-    StartRoutine(Start(world(), withAds, standInLevels));
+    StartRoutine(Start(world(), withAds));
 }
 
-engine::Routine GameStart::Start(engine::World& world, bool withAds, std::vector<std::string> standInLevels) {
+engine::Routine GameStart::Start(engine::World& world, bool withAds) {
     UIManager* ui = UIManager::Instance();
     if (!ui) ui = Ensure<UIManager>(world, "UIManager");
     if (!world.FindObjectOfType<DesktopShortcuts>()) Ensure<DesktopShortcuts>(world, "DesktopShortcuts");
@@ -49,14 +49,7 @@ engine::Routine GameStart::Start(engine::World& world, bool withAds, std::vector
     GameApplication* app = GameApplication::Instance();
     app->LoadData();
     co_await app->LoadPackagedLevelList();
-    if (app->packagedLevelList.empty() && !standInLevels.empty()) {
-        Zandor::Logger::Error(
-            "The packaged configuration lists no levels; playing the boot scene's stand-ins",
-            Zandor::Logger::TAG);
-        UseLevels(standInLevels);
-    } else {
-        app->GenerateLevelList(app->packagedLevelList);
-    }
+    app->GenerateLevelList(app->packagedLevelList);
 
     auto pushed = std::make_shared<bool>(false);
     PushGameView(*ui, [pushed](GameView*) { *pushed = true; });

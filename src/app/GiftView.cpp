@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/TextLabel.h"
 #include "src/ads/AdMediation.h"
+#include "src/app/Coins.h"
 #include "src/app/GameApplication.h"
 #include "src/core/Logger.h"
 #include "src/core/OfflineData.h"
-#include "src/meta/MetaController.h"
 #include "src/meta/MoneyAnimation.h"
 #include "src/services/TrackingManager.h"
 
@@ -26,10 +26,6 @@ constexpr const char* kRewardedId = "GiftView";
 
 void Track(const char* name) {
     if (auto* tracking = Zandor::TrackingManager::Instance()) tracking->SendEvent(name);
-}
-
-void Credit(int coins) {
-    if (auto* meta = MetaController::Instance()) meta->Credit(coins);
 }
 }  // namespace
 
@@ -106,7 +102,7 @@ void GiftView::OnDoubleMoney() {
             return;
         }
         Track(success ? "RV_REWARED_GIFT_SUCCESS" : "RV_REWARED_GIFT_FAIL");
-        Credit(coins);
+        Coins::Credit(coins);
     };
     auto* ads = Zandor::AdMediation::Instance();
     if (!ads) {
@@ -139,7 +135,7 @@ engine::Routine GiftView::GiftAnimation() {
     else
         co_await engine::WaitSeconds(1.0f);
     // The gift is worth its coins whatever the multiplier.
-    Credit(CURRENTMONEY);
+    Coins::Credit(CURRENTMONEY);
     inNextLevelAnimation = false;
     OnClose();
 }

@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "src/ads/AdMediation.h"
+#include "src/app/Coins.h"
 #include "src/app/GameApplication.h"
 #include "src/app/ItemBlock.h"
 #include "src/core/Logger.h"
 #include "src/core/Utils.h"
-#include "src/meta/MetaController.h"
 #include "src/meta/MoneyAnimation.h"
 #include "src/services/TrackingManager.h"
 
@@ -197,7 +197,7 @@ void ShopView::OnDoubleMoney() {
         }
         // The view is gone: the coins still arrive.
         Track(success ? "RV_SHOP_MOREMONEY_SUCCESS" : "RV_SHOP_MOREMONEY_FAIL");
-        if (auto* meta = MetaController::Instance()) meta->Credit(VIDEO_COINS);
+        Coins::Credit(VIDEO_COINS);
     };
     if (!ads) {
         done(false);
@@ -219,13 +219,13 @@ void ShopView::OnEndRewardedVideo(bool success) {
         StartRoutine(VideoCoins());
     } catch (const std::exception& e) {
         Zandor::Logger::Important(e.what(), "[Zandor]");
-        if (auto* meta = MetaController::Instance()) meta->Credit(VIDEO_COINS);
+        Coins::Credit(VIDEO_COINS);
     }
 }
 
 engine::Routine ShopView::VideoCoins() {
     co_await engine::WaitSeconds(1.0f);
-    if (auto* meta = MetaController::Instance()) meta->Credit(VIDEO_COINS);
+    Coins::Credit(VIDEO_COINS);
     inNextLevelAnimation = false;
     if (GameApplication::Instance() && GameApplication::Instance()->IsDebugMode()) ShowVideoButton(true);
 }

@@ -3,6 +3,8 @@
 // the buttons and keys a player uses, pressed through the pointer and key input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "src/ads/AdMediation.h"
 #include "src/app/Coins.h"
 #include "src/app/ConsoleView.h"
+#include "src/app/DailyRewaredView.h"
 #include "src/app/DesktopShortcuts.h"
 #include "src/app/GameApplication.h"
 #include "src/app/GameStart.h"
@@ -27,10 +30,12 @@
 #include "src/app/ResultView.h"
 #include "src/app/SplashScreen.h"
 #include "src/app/UIManager.h"
+#include "src/core/OfflineData.h"
 #include "src/game/framework/BaseGame/BaseGame.h"
 #include "src/services/TrackingManager.h"
 #include "tests/support/ShippedWorld.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WallClock.h"
 
 namespace {
 
@@ -378,6 +383,143 @@ INSTANTIATE_TEST_SUITE_P(Choices, ResultChoice,
                          testing::Values(ChoiceCase{"next", false, 100, 5, 1},
                                          ChoiceCase{"video", true, 300, 25, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Local time is UTC while it lives, so the noon of the day gate is the noon the cases name.
+class ScopedUtcZone {
+  public:
+    ScopedUtcZone() {
+        if (const char* tz = std::getenv("TZ")) old_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~ScopedUtcZone() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedUtcZone(const ScopedUtcZone&) = delete;
+    ScopedUtcZone& operator=(const ScopedUtcZone&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
+Zandor::DateTime At(const char* when) {
+    Zandor::DateTime t;
+    EXPECT_TRUE(Zandor::Utils::TryParseDateTimeExact(when, t)) << when;
+    return t;
+}
+
+// The daily reward played day after day through the game view's day gate: each row sets the
+// wall clock, begins the level (the first row the game view's first level, the others through
+// the restart button) and says which day of the table opens, if any, and what the player takes.
+enum class Take { Nothing, Coins, Video };
+struct DayCase {
+    const char* why;
+    const char* when;
+    int day;  // the day of the table offered; 0: none
+    Take take;
+    int coins;                // credited by the choice
+    const char* nextOfferAt;  // the stored retention date after this start
+};
+
+class DailyRewardDays : public GameLoop {
+  protected:
+    ScopedUtcZone utc;
+    // A level that waits for its pins, so it runs until the restart.
+    const std::string still = "Scenes/Levels/Boltfall_1";
+
+    // Begins the level and, once the pop-ups have settled, returns the daily reward view the
+    // start opened (nullptr when none did).
+    DailyRewaredView* BeginLevel() {
+        // The gate offers the reward only while a rewarded video is ready.
+        EXPECT_TRUE(Until([] { return Zandor::AdMediation::Instance()->IsRewardedVideoReady(); }));
+        if (!view) {
+            Start({still});
+        } else {
+            // The new level's controller runs once the switch is through; the gate has been passed then.
+            const BaseGame::BaseGame* before = app->GetCurrentGame();
+            Tap(view->ResetButton->gameObject());
+            EXPECT_TRUE(Until([&] {
+                const BaseGame::BaseGame* game = app->GetCurrentGame();
+                return game && game != before && game->GetRunState() == BaseGame::BaseGame::RunState::RUNNING;
+            }));
+        }
+        EXPECT_TRUE(Until([&] { return ui->IsReady(); }));
+        return ui->GetActiveView<DailyRewaredView>(UILayer::FOREGROUND);
+    }
+};
+
+TEST_F(DailyRewardDays, SevenDaysAMissedDayAndTheClockSetBackAndForwards) {
+    app->GiftLevel = 0;  // the first level stands for one beyond the gift level
+    StartAds();
+    const DayCase days[] = {
+        {"first start", "06/15/2026 09:00:00", 1, Take::Coins, 100, "06/16/2026 12:00:00"},
+        {"the same evening", "06/15/2026 18:00:00", 0, Take::Nothing, 0, "06/16/2026 12:00:00"},
+        {"a second before the next noon", "06/16/2026 11:59:59", 0, Take::Nothing, 0, "06/16/2026 12:00:00"},
+        {"at that noon", "06/16/2026 12:00:00", 2, Take::Video, 600, "06/17/2026 12:00:00"},
+        {"two days missed: the next day of the table", "06/19/2026 10:00:00", 3, Take::Coins, 300,
+         "06/20/2026 12:00:00"},
+        {"clock set back before the last reward, within two days", "06/19/2026 08:00:00", 0, Take::Nothing, 0,
+         "06/20/2026 12:00:00"},
+        // A stored date more than two days ahead counts as a broken one: the next day opens.
+        {"clock set back further", "06/10/2026 10:00:00", 4, Take::Coins, 400, "06/11/2026 12:00:00"},
+        {"later that day", "06/10/2026 16:00:00", 0, Take::Nothing, 0, "06/11/2026 12:00:00"},
+        {"clock forwards again", "06/19/2026 14:00:00", 5, Take::Coins, 500, "06/20/2026 12:00:00"},
+        {"next noon", "06/20/2026 12:00:00", 6, Take::Coins, 600, "06/21/2026 12:00:00"},
+        {"the last day", "06/21/2026 12:30:00", 7, Take::Video, 3000, "06/22/2026 12:00:00"},
+        {"after the seventh", "06/22/2026 12:00:00", 0, Take::Nothing, 0, "06/22/2026 12:00:00"},
+        {"weeks later", "07/30/2026 12:00:00", 0, Take::Nothing, 0, "06/22/2026 12:00:00"},
+    };
+    engine::test::ScopedWallClock clock(At(days[0].when));
+    int expectedDay = 1;
+    for (const DayCase& c : days) {
+        SCOPED_TRACE(c.why);
+        clock.Set(At(c.when));
+        const int before = Coins::Balance();
+        DailyRewaredView* daily = BeginLevel();
+        ASSERT_EQ(daily != nullptr, c.day != 0);
+        EXPECT_EQ(Zandor::OfflineData::GetString(GameView::RETENTION_DAY), c.nextOfferAt);
+        if (daily) {
+            EXPECT_EQ(c.day, expectedDay) << "the table's days come in order";
+            EXPECT_EQ(daily->lbDay->text, "DAY " + std::to_string(c.day));
+            ++expectedDay;
+            Tap(c.take == Take::Video ? daily->btnRewared->gameObject()
+                                      : *daily->gameObject().Find("Panel/Buttons/TakeButton"));
+            daily->OnNormalMoney();  // a second choice while the coins fly pays nothing
+            ASSERT_TRUE(Until([&] {
+                return ui->GetActiveView<DailyRewaredView>(UILayer::FOREGROUND) == nullptr && ui->IsReady();
+            }));
+        }
+        EXPECT_EQ(Coins::Balance(), before + c.coins);
+        EXPECT_EQ(Zandor::OfflineData::GetInt(GameView::CURRENTDAY, 1), expectedDay);
+        EXPECT_EQ(view->GetState(), State::RUN);
+    }
+    EXPECT_EQ(expectedDay, 8);
+    // The item days were handed out and worn: pin 4 (day 3), block 3 (day 5), pin 6 (day 7).
+    auto shop = world.assets().Load<ShopInfo>("Shop/ShopInfo");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->currentPin(), 6);
+    EXPECT_EQ(shop->currentBlock(), 3);
+    EXPECT_TRUE(shop->ShopPinList[4].isUnlock());
+}
+
+// Without a rewarded video to triple the coins, or up to the gift level, the gate stays shut and
+// leaves the day keys alone.
+TEST_F(DailyRewardDays, NoOfferWithoutAVideoOrUpToTheGiftLevel) {
+    engine::test::ScopedWallClock clock(At("06/15/2026 09:00:00"));
+    app->GiftLevel = 0;
+    Start({still});  // no ad service yet
+    ASSERT_TRUE(Until([&] { return ui->IsReady(); }));
+    EXPECT_EQ(ui->GetActiveView<DailyRewaredView>(UILayer::FOREGROUND), nullptr);
+    StartAds();
+    app->GiftLevel = 1;
+    EXPECT_EQ(BeginLevel(), nullptr) << "level 1 is not beyond gift level 1";
+    EXPECT_FALSE(Zandor::OfflineData::ContainsKey(GameView::RETENTION_DAY));
+    EXPECT_FALSE(Zandor::OfflineData::ContainsKey(GameView::CURRENTDAY));
+}
 
 TEST(DailyRewardGate, OfferedOncePerDayFromNoonOfTheNext) {
     Zandor::DateTime noon;

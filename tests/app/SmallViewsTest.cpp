@@ -10,15 +10,20 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/ArabicShaper.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "src/app/CustomizeButton.h"
 #include "src/app/DailyRewaredView.h"
 #include "src/app/DebugView.h"
 #include "src/app/GameApplication.h"
 #include "src/app/GameView.h"
 #include "src/app/GiftView.h"
 #include "src/app/ItemBlock.h"
+#include "src/app/LanguageData.h"
 #include "src/app/LanguagesView.h"
 #include "src/app/Localization.h"
 #include "src/app/SettingView.h"
@@ -264,8 +269,32 @@ TEST_F(SmallViews, TheLanguageListSwitchesEveryLabel) {
     auto* title = settings->gameObject().Find("Panel/Title")->GetComponent<engine::TextLabel>();
     Frames(0.1);
     EXPECT_EQ(title->text, "Settings");
+    // The settings show the current language's flag at its own size.
+    const auto flag = [&](const char* code) {
+        return localization->languageData->GetLanguageInfo(code).languageSprite;
+    };
+    const auto shows = [](const engine::UiImage& image, const engine::TextureRef& sprite) {
+        const engine::Vec2 size = image.GetComponent<engine::RectTransform>()->size();
+        return image.sprite == sprite && size.x == static_cast<float>(sprite->width()) &&
+               size.y == static_cast<float>(sprite->height());
+    };
+    ASSERT_NE(flag("EN"), nullptr);
+    EXPECT_TRUE(shows(*settings->languageImage, flag("EN")));
+
     auto* list = Push<LanguagesView>("UI/Views/LanguagesView");
     ASSERT_NE(list, nullptr);
+    Frames(0.1);
+    // Every entry shows its language's flag beside the language's own name.
+    for (const LanguageInfo& info : localization->languageData->infos) {
+        SCOPED_TRACE(info.Name);
+        auto* entry = list->Content->gameObject().Find(info.Name);
+        ASSERT_NE(entry, nullptr);
+        auto* button = entry->GetComponent<CustomizeButton>();
+        ASSERT_TRUE(info.languageSprite && button && button->ButtonIcon);
+        EXPECT_TRUE(shows(*button->ButtonIcon, info.languageSprite));
+        EXPECT_EQ(entry->GetComponentInChildren<engine::TextLabel>()->text,
+                  engine::ArabicShaper::Shape(info.nativeName));
+    }
     auto* german = list->Content->gameObject().Find("DE");
     ASSERT_NE(german, nullptr);
     Tap(*german);
@@ -275,6 +304,7 @@ TEST_F(SmallViews, TheLanguageListSwitchesEveryLabel) {
     Frames(0.1);
     EXPECT_EQ(title->text, Localization::GetTextWithID("UI_SETTINGS"));
     EXPECT_NE(title->text, "Settings");
+    EXPECT_TRUE(shows(*settings->languageImage, flag("DE")));
 }
 
 // ---- debug view ----

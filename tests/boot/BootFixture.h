@@ -8,26 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/storage/Paths.h"
 #include "engine/storage/Preferences.h"
 #include "sdk/ads/AudioAdService.h"
 #include "sdk/ads/HouseAdNetwork.h"
-#include "sdk/attribution/Attribution.h"
 #include "sdk/native/DesktopActivity.h"
-#include "sdk/push/PushMessaging.h"
-#include "sdk/social/SocialLogin.h"
 #include "src/boot/BootExt.h"
-#include "src/core/Logger.h"
-#include "src/services/DeviceInfo.h"
-#include "src/services/GameInfo.h"
 #include "src/services/NativeServices.h"
-#include "src/services/RemoteConfig.h"
-#include "src/services/ZandorAttribution.h"
 #include "src/services/ZandorSDK.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/ServicesRun.h"
 #include "tests/support/WaitFor.h"
 
 namespace boot_test {
@@ -38,18 +29,12 @@ namespace boot_test {
 class BootFixture : public testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Paths::SetPersistentDataPath(data.path().string());
-        engine::Paths::SetAssetsPath(BOLTFALL_ASSETS_DIR);
+        engine::test::ServicesRun::Enter(data.path().string());
         ResetServices();
     }
     void TearDown() override {
         EndRun();
-        Zandor::NativeServices::Reset();
-        Zandor::GameInfo::SetOverrides("", "");
-        engine::Paths::SetPersistentDataPath("");
-        engine::Paths::SetAssetsPath("");
-        engine::Log::SetEcho(true);
+        engine::test::ServicesRun::Leave();
     }
 
     // Starts the boot scene; the ad guard answers `adguardDelay` seconds after it is started.
@@ -85,15 +70,10 @@ class BootFixture : public testing::Test {
         EndRun();
         Launch(online, adguardDelay);
     }
+    // The services' singletons, and those of the boot: the native plugin bridge and the ad stand-ins.
     static void ResetServices() {
-        Zandor::DeviceInfo::DestroyInstance();
-        Zandor::RemoteConfig::DestroyInstance();
-        Zandor::Logger::SetUserIdSource(nullptr);
-        Zandor::AttributionImpressionBridge::Reset();
+        engine::test::ServicesRun::ResetServices();
         Zandor::ZandorSDK::Reset();
-        sdk::PushMessaging::Reset();
-        sdk::Attribution::Reset();
-        sdk::SocialLogin::Reset();
         sdk::AdNetworkDriver::ClearTickers();
         sdk::HouseAdNetwork::Reset();
         sdk::AudioAdService::Reset();

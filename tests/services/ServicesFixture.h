@@ -11,23 +11,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/storage/Paths.h"
 #include "engine/storage/Preferences.h"
-#include "sdk/attribution/Attribution.h"
-#include "sdk/push/PushMessaging.h"
-#include "sdk/social/SocialLogin.h"
-#include "src/core/Logger.h"
 #include "src/core/Utils.h"
-#include "src/services/DeviceInfo.h"
 #include "src/services/GameInfo.h"
 #include "src/services/MakerApi.h"
 #include "src/services/NativeServices.h"
-#include "src/services/RemoteConfig.h"
-#include "src/services/ZandorAttribution.h"
 #include "tests/net/TestHttpServer.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/ServicesRun.h"
 #include "tests/support/WaitFor.h"
 
 namespace services_test {
@@ -64,9 +56,7 @@ class RequestLog {
 class ServicesFixture : public testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Paths::SetPersistentDataPath(data.path().string());
-        engine::Paths::SetAssetsPath(BOLTFALL_ASSETS_DIR);
+        engine::test::ServicesRun::Enter(data.path().string());
         ResetServices();
         // Connected whatever the machine's network: the servers of these tests are local.
         Zandor::NativeServices::SetHooks({.isInternetConnected = [] { return true; }});
@@ -74,11 +64,7 @@ class ServicesFixture : public testing::Test {
     }
     void TearDown() override {
         EndRun();
-        Zandor::NativeServices::Reset();
-        Zandor::GameInfo::SetOverrides("", "");
-        engine::Paths::SetPersistentDataPath("");
-        engine::Paths::SetAssetsPath("");
-        engine::Log::SetEcho(true);
+        engine::test::ServicesRun::Leave();
     }
 
     void MakeWorld() {
@@ -97,15 +83,7 @@ class ServicesFixture : public testing::Test {
         EndRun();
         MakeWorld();
     }
-    static void ResetServices() {
-        Zandor::DeviceInfo::DestroyInstance();
-        Zandor::RemoteConfig::DestroyInstance();
-        Zandor::Logger::SetUserIdSource(nullptr);
-        Zandor::AttributionImpressionBridge::Reset();
-        sdk::PushMessaging::Reset();
-        sdk::Attribution::Reset();
-        sdk::SocialLogin::Reset();
-    }
+    static void ResetServices() { engine::test::ServicesRun::ResetServices(); }
 
     // Settings pointing at baseUrl ("" for none).
     static std::shared_ptr<Zandor::GameInfo> MakeGameInfo(const std::string& baseUrl) {

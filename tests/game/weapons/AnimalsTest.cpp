@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/render/FacingViews.h"
 #include "src/game/characters/Animal.h"
 #include "tests/game/weapons/WeaponLevel.h"
 
@@ -73,6 +74,23 @@ TEST_F(AnimalTest, ChasedPreyPanicsAndFleesAtFourTimesItsStartSpeed) {
     EXPECT_EQ(girl->GetState(), STATE::PANIC);
     EXPECT_FLOAT_EQ(girl->Speed(), girl->startSpeed * 4);
     EXPECT_EQ(girl->direction.x, 1.f) << "away from the tiger on her left";
+}
+
+// The models are drawn flat, from the side: an animal that turns towards its prey must be drawn
+// at full width looking its way, not turned edge-on.
+TEST_F(AnimalTest, AnAnimalTurnedTowardsItsPreyIsDrawnFullWidthFacingIt) {
+    Load("Scenes/Tests/Hazards/TigerAndGirl");
+    Character* tiger = C("Tiger");
+    ASSERT_NE(tiger, nullptr);
+    ASSERT_NE(tiger->display.Get(), nullptr);
+    auto* facing = tiger->display->gameObject().GetComponent<engine::FacingViews>();
+    ASSERT_NE(facing, nullptr);
+    ASSERT_NE(facing->content.Get(), nullptr);
+    ASSERT_TRUE(RunFor(3, [&] { return tiger->GetState() == STATE::CHASING; }));
+    RunSeconds(0.5f);  // the turn eases in over a few frames
+    ASSERT_EQ(tiger->direction.x, 1.f) << "the girl is on its right";
+    EXPECT_EQ(facing->view(), engine::FacingViews::View::Side);
+    EXPECT_FLOAT_EQ(facing->content->localScale().x, 1.f) << "drawn as modelled, facing +x, at full width";
 }
 
 TEST_F(AnimalTest, AnAnimalKilledWhileAttackingStillDies) {

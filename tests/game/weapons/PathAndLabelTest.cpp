@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/FacingViews.h"
 #include "src/game/characters/CharacterMoving.h"
 #include "src/game/characters/MovingPath.h"
 #include "src/game/characters/TargetUpdater.h"
@@ -49,6 +50,23 @@ TEST_F(PresentationLevel, ALoopingPathVisitsItsPointsInOrderAndStartsAgain) {
         EXPECT_EQ(visits[i], (visits[i - 1] + 1) % 3)
             << "visit " << i << ": from the last point back to the first";
     EXPECT_TRUE(walker->IsWalking());
+}
+
+// The chick is drawn flat, from the side, facing +x: walking either way it is drawn at full
+// width, mirrored on the way back, never turned edge-on.
+TEST_F(PresentationLevel, AWalkingChickFacesTheWayItGoesAtFullWidth) {
+    LoadScene("Scenes/Tests/Hazards/MovingPaths");
+    auto* walker = Find<CharacterMoving>("Pacing Walker");
+    ASSERT_TRUE(walker && walker->display);
+    auto* facing = walker->display->gameObject().GetComponent<engine::FacingViews>();
+    ASSERT_TRUE(facing && facing->content);
+    auto width = [&] { return facing->content->localScale().x; };
+    Step(30);  // the turn eases in over a few frames
+    ASSERT_TRUE(walker->path->IsForward());
+    EXPECT_FLOAT_EQ(width(), 1.f) << "on the way out, towards +x";
+    ASSERT_TRUE(RunFor(8, [&] { return !walker->path->IsForward() && walker->IsWalking(); }));
+    Step(30);
+    EXPECT_FLOAT_EQ(width(), -1.f) << "on the way back, mirrored";
 }
 
 TEST_F(PresentationLevel, ABackAndForthPathTurnsAtEachEndAfterItsPause) {
