@@ -1,9 +1,13 @@
 // Switching language at run time: the time from choosing a language to the next drawn frame in
-// which every label shows it, on a label-heavy canvas at 540 x 960 on the offscreen software
-// backend (48 labels of the shipped views' texts, each with its text and font components, some
-// outlined, some upper case). Goal: at most 30 ms. The text cache is emptied before every switch
-// (timing paused), so every line is rasterised anew as on a first switch; the font-package
-// languages also open their package and read their font each time.
+// which every label shows it, at 540 x 960 on the offscreen software backend. Goal: at most 30 ms.
+//   - on a label-heavy canvas (48 labels of the shipped views' texts, each with its text and font
+//     components, some outlined, some upper case);
+//   - on the game view itself: its template over a running level (and the result view over both),
+//     every frame drawn as the game loop draws them, from the choice through the frames the load
+//     takes to the first frame that shows every label in the new language.
+// The text cache is emptied before every switch (timing paused), so every line is rasterised anew
+// as on a first switch; the font-package languages also open their package and read their font
+// each time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,8 +28,12 @@
 #include "engine/ui/UiSystem.h"
 #include "src/app/AutoLoadFontUI.h"
 #include "src/app/AutoLoadLocalizationUI.h"
+#include "src/app/GameStart.h"
+#include "src/app/GameView.h"
 #include "src/app/Localization.h"
+#include "src/app/UIManager.h"
 #include "src/core/EventListener.h"
+#include "tools/common/HeadlessShot.h"
 
 namespace {
 
@@ -109,6 +117,95 @@ void SwitchLanguage(benchmark::State& state, std::vector<std::string> languages)
     state.counters["labels"] = rendered;
 }
 
+// The game view over a running level, in the world the program builds (view manager, event
+// listener, money, localisation), with the result view over it when `withResult`.
+struct GameViewStage {
+    tools::ShotDataFolder data{"", "boltfall-l10n-bench-"};
+    engine::World world{engine::World::Options{BOLTFALL_ASSETS_DIR, 1, true}};
+    Localization* localization = nullptr;
+    std::vector<engine::TextLabel*> labels;
+    bool ready = false;
+
+    explicit GameViewStage(bool withResult) {
+        engine::Log::SetEcho(false);
+        tools::AddViewSystems(world, 540, 960);
+        UIManager* ui = world.CreateObject("UIManager")->AddComponent<UIManager>();
+        world.CreateObject("EventListener")->AddComponent<Zandor::EventListener>();
+        world.Instantiate("Templates/App/MetaController");
+        engine::GameObject* texts = world.Instantiate("Templates/App/Localization");
+        localization = texts ? texts->GetComponent<Localization>() : nullptr;
+        if (!localization) return;
+        bool loaded = false;
+        localization->LoadLanguage("EN", true, [&] { loaded = true; });
+        for (int i = 0; i < 600 && !loaded; ++i)
+            Frame();
+        GameStart::UseLevels({"Boltfall_1"});
+        GameView* view = nullptr;
+        GameStart::PushGameView(*ui, [&](GameView* v) { view = v; });
+        for (int i = 0; i < 600 && !(view && view->GetState() == GameView::State::RUN); ++i)
+            Frame();
+        if (!view || view->GetState() != GameView::State::RUN) return;
+        if (withResult) {
+            bool shown = false;
+            ui->PushView("UI/Views/ResultView", UILayer::FOREGROUND, [&](UIView*) { shown = true; });
+            for (int i = 0; i < 600 && !shown; ++i)
+                Frame();
+            if (!shown) return;
+        }
+        for (int i = 0; i < 60; ++i)
+            Frame();  // settled: every picture of the views and the level drawn once
+        for (engine::TextLabel* label : world.FindObjectsOfType<engine::TextLabel>())
+            labels.push_back(label);
+        ready = true;
+    }
+    // One frame of the game loop, drawn.
+    void Frame() { world.Frame(engine::World::kHeadlessInterval, true); }
+    // Chooses the language as the languages view does, then plays frames until the first one
+    // drawn after every label was told; returns how many frames that took.
+    int Switch(const std::string& code) {
+        bool done = false;
+        localization->LoadLanguage(code, false, [&] {
+            done = true;
+            if (auto* events = Zandor::EventListener::Instance()) events->DispatchLanguageChanged();
+        });
+        int frames = 1;
+        for (; frames < 600 && !done; ++frames)
+            Frame();
+        Frame();
+        return frames;
+    }
+};
+
+void SwitchOnGameView(benchmark::State& state, bool withResult, std::vector<std::string> languages) {
+    GameViewStage stage(withResult);
+    if (!stage.ready) {
+        state.SkipWithError("the game view never began its level");
+        return;
+    }
+    std::size_t next = 0;
+    std::vector<int> before(stage.labels.size());
+    int relabelled = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.world.GetOrAddSystem<engine::UiSystem>().text().ClearCache();
+        const std::string code = languages[next++ % languages.size()];
+        for (std::size_t i = 0; i < stage.labels.size(); ++i)
+            before[i] = stage.labels[i]->renderCount();
+        state.ResumeTiming();
+        frames = stage.Switch(code);
+        state.PauseTiming();
+        relabelled = 0;
+        for (std::size_t i = 0; i < stage.labels.size(); ++i)
+            relabelled += stage.labels[i]->renderCount() > before[i] ? 1 : 0;
+        state.ResumeTiming();
+    }
+    // The labels on screen, how many drew anew in the last switch, and the frames it took (at
+    // 60 frames a second each is 16.7 ms of waiting in a window).
+    state.counters["labels"] = static_cast<double>(stage.labels.size());
+    state.counters["relabelled"] = relabelled;
+    state.counters["frames"] = frames;
+}
+
 // The switch alone (text file, font package, labels told), without drawing.
 void LoadOnly(benchmark::State& state, std::vector<std::string> languages) {
     Stage stage;
@@ -135,6 +232,22 @@ BENCHMARK_CAPTURE(SwitchLanguage, EN_JA, std::vector<std::string>{"EN", "JA"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK_CAPTURE(SwitchLanguage, EN_RU_KO_VI, std::vector<std::string>{"EN", "RU", "KO", "VI"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+BENCHMARK_CAPTURE(SwitchOnGameView, EN_FR, false, std::vector<std::string>{"EN", "FR"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(SwitchOnGameView, EN_AR, false, std::vector<std::string>{"EN", "AR"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(SwitchOnGameView, EN_JA, false, std::vector<std::string>{"EN", "JA"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(SwitchOnGameView, EN_RU_KO_VI, false, std::vector<std::string>{"EN", "RU", "KO", "VI"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(SwitchOnGameView, WithResult_EN_JA, true, std::vector<std::string>{"EN", "JA"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

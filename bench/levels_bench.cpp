@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShapePictureCache.h"
 #include "tools/level/LevelOrders.h"
 #include "tools/level/LevelSession.h"
 #include "tools/level/LevelSolver.h"
@@ -117,6 +118,9 @@ void BM_LevelLoadToFirstFrame(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    // What the load keeps between levels: the shape pictures (all, and those no shape holds).
+    state.counters["pictures_mb"] = engine::ShapePictureCache::Shared().bytes() / 1048576.0;
+    state.counters["idle_pictures_mb"] = engine::ShapePictureCache::Shared().idleBytes() / 1048576.0;
 }
 BENCHMARK(BM_LevelLoadToFirstFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,72 @@ std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t alpha = ((a * 255u) >> 8) + (((d >> 24) * rest) >> 8);
     return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
+
+// x * y / 255 rounded down, exactly, for bytes x and y.
+inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 1;
+    return (t + (t >> 8)) >> 8;
+}
+
+// SDL's modulated blend of one straight-alpha pixel (its generic blitter's arithmetic): the
+// source's channels times the tint's, its colour times its alpha, then source over. Pictures and
+// what lies under them come in long stretches of one colour (a panel's inside over a flat
+// background), so the last source and its tinted form, and the last result, are kept: the
+// arithmetic runs only where a pixel differs from the one before.
+class ModulatedBlend {
+  public:
+    explicit ModulatedBlend(std::uint32_t tint)
+        : r_((tint >> 16) & 255u),
+          g_((tint >> 8) & 255u),
+          b_(tint & 255u),
+          a_(tint >> 24),
+          colour_((tint & 0x00FFFFFFu) != 0x00FFFFFFu) {}
+    bool Invisible() const { return a_ == 0; }
+
+    std::uint32_t operator()(std::uint32_t s, std::uint32_t d) {
+        if (s != source_) Take(s);
+        if (rest_ == 0) return tinted_;  // opaque after tinting: what was under it is gone
+        if (d != under_ || !kept_) {
+            under_ = d;
+            kept_ = true;
+            const std::uint32_t dr = sr_ + MulDiv255(rest_, (d >> 16) & 255u);
+            const std::uint32_t dg = sg_ + MulDiv255(rest_, (d >> 8) & 255u);
+            const std::uint32_t db = sb_ + MulDiv255(rest_, d & 255u);
+            const std::uint32_t da = sa_ + MulDiv255(rest_, d >> 24);
+            result_ = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+        return result_;
+    }
+
+  private:
+    void Take(std::uint32_t s) {
+        source_ = s;
+        kept_ = false;  // the kept result belonged to the old source
+        std::uint32_t sr = (s >> 16) & 255u, sg = (s >> 8) & 255u, sb = s & 255u;
+        if (colour_) {
+            sr = MulDiv255(sr, r_);
+            sg = MulDiv255(sg, g_);
+            sb = MulDiv255(sb, b_);
+        }
+        sa_ = MulDiv255(s >> 24, a_);
+        if (sa_ < 255) {
+            sr = MulDiv255(sr, sa_);
+            sg = MulDiv255(sg, sa_);
+            sb = MulDiv255(sb, sa_);
+        }
+        sr_ = sr;
+        sg_ = sg;
+        sb_ = sb;
+        rest_ = 255u - sa_;
+        tinted_ = (sa_ << 24) | (sr << 16) | (sg << 8) | sb;
+    }
+
+    std::uint32_t r_, g_, b_, a_;
+    bool colour_;  // the tint changes the colour (else only the alpha)
+    std::uint32_t source_ = 0, sr_ = 0, sg_ = 0, sb_ = 0, sa_ = 0, rest_ = 255, tinted_ = 0;
+    std::uint32_t under_ = 0, result_ = 0;
+    bool kept_ = false;
+};
 }  // namespace
 
 PixelRuns::PixelRuns(const Image& image) {
@@ -109,6 +175,42 @@ void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const Pix
                 out[x] = Blend(s, out[x]);
         }
     }
+}
+
+bool DrawModulated(const Image& source, std::uint32_t tint, std::uint32_t* dst, int pitch, const PixelBox& to,
+                   const PixelBox& clip) {
+    const int w = to.x1 - to.x0, h = to.y1 - to.y0;
+    if (source.empty() || w <= 0 || h <= 0) return true;
+    const bool stretched = w != source.width || h != source.height;
+    // Source positions are 16.16 fixed point, as SDL keeps them.
+    if (source.width > kMaxSide || source.height > kMaxSide) return false;
+    if (stretched && (to.x0 < clip.x0 || to.y0 < clip.y0 || to.x1 > clip.x1 || to.y1 > clip.y1)) return false;
+    ModulatedBlend blend(tint);
+    if (blend.Invisible()) return true;  // every source alpha becomes 0: the destination stays
+    const int x0 = std::max(to.x0, clip.x0), x1 = std::min(to.x1, clip.x1);
+    const int y0 = std::max(to.y0, clip.y0), y1 = std::min(to.y1, clip.y1);
+    if (x0 >= x1 || y0 >= y1) return true;
+    // SDL steps through the source in 16.16 fixed point from half a step in; 1:1 is the same with
+    // a step of one pixel.
+    const std::uint32_t stepX =
+        (static_cast<std::uint32_t>(source.width) << 16) / static_cast<std::uint32_t>(w);
+    const std::uint32_t stepY =
+        (static_cast<std::uint32_t>(source.height) << 16) / static_cast<std::uint32_t>(h);
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[x - x0] = static_cast<int>((stepX / 2 + stepX * static_cast<std::uint32_t>(x - to.x0)) >> 16);
+    for (int y = y0; y < y1; ++y) {
+        const auto sy = static_cast<int>((stepY / 2 + stepY * static_cast<std::uint32_t>(y - to.y0)) >> 16);
+        const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t s = src[columns[x - x0]];
+            // A transparent source pixel leaves the destination as it is.
+            if (s >> 24) out[x] = blend(s, out[x]);
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -47,4 +47,14 @@ class PixelRuns {
 void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const PixelBox& to,
                    const PixelBox& clip);
 
+// SDL's blended software copy of `source` tinted by `tint` (ARGB: each channel and the alpha
+// multiply the picture's, as a texture's colour and alpha modulation do) onto ARGB pixels `dst`
+// over the destination rectangle `to`, to the bit: 1:1 when `to` has the picture's size, else
+// stretched with SDL's own nearest-pixel stepping. Only pixels inside `clip` change. SDL cuts the
+// source of a clipped stretched copy its own way, so a stretched `to` must lie wholly inside
+// `clip`: false (nothing drawn) when it does not. For fades and tints, where SDL's modulated copy
+// costs several times its plain one.
+bool DrawModulated(const Image& source, std::uint32_t tint, std::uint32_t* dst, int pitch, const PixelBox& to,
+                   const PixelBox& clip);
+
 }  // namespace engine

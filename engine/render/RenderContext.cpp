@@ -17,6 +17,9 @@ Uint8 Byte(float v) {
 SDL_Color ToSdl(const Color& c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
+std::uint32_t Argb(SDL_Color c) {
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
 // A channel on 64 levels, as a byte: 0 and 1 stay exact.
 std::uint32_t Level64(float v) {
     const auto q = static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 63.f));
@@ -58,18 +61,26 @@ void BlendFill(const RenderDevice::DirectPixels& px, int x0, int y0, int x1, int
     if (x1 <= x0 || y1 <= y0) return;
     const std::uint32_t a = c.a, ia = 255 - a;
     const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
+    // What lies under a fill comes in long stretches of one colour: the last result is kept.
+    std::uint32_t under = 0, result = 0;
+    bool kept = false;
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* row = px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
         for (int x = x0; x < x1; ++x) {
             const std::uint32_t d = row[x];
-            const std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            // Source over: colour and alpha as SDL's blend mode makes them (x / 255 by the usual
-            // multiply-and-shift).
-            auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
-            const std::uint32_t rr = div255(sr + dr * ia), rg = div255(sg + dg * ia),
-                                rb = div255(sb + db * ia);
-            const std::uint32_t ra = a + div255(da * ia);
-            row[x] = (ra << 24) | (rr << 16) | (rg << 8) | rb;
+            if (d != under || !kept) {
+                under = d;
+                kept = true;
+                const std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                // Source over: colour and alpha as SDL's blend mode makes them (x / 255 by the
+                // usual multiply-and-shift).
+                auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+                const std::uint32_t rr = div255(sr + dr * ia), rg = div255(sg + dg * ia),
+                                    rb = div255(sb + db * ia);
+                const std::uint32_t ra = a + div255(da * ia);
+                result = (ra << 24) | (rr << 16) | (rg << 8) | rb;
+            }
+            row[x] = result;
         }
     }
 }
@@ -182,14 +193,20 @@ void RenderContext::DrawBaked(const Image& image, BakedPicture& pic, const Affin
               static_cast<float>(y0 + image.height));
 
     RenderDevice::DirectPixels px;
-    if (upright && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && device_.Direct(px)) {
-        if (!pic.runsMade) {
-            pic.runs = PixelRuns(image);
-            pic.runsMade = true;
+    if (upright && device_.Direct(px)) {
+        const PixelBox clip{px.clipX0, px.clipY0, px.clipX1, px.clipY1};
+        if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+            if (!pic.runsMade) {
+                pic.runs = PixelRuns(image);
+                pic.runsMade = true;
+            }
+            pic.runs.Draw(image, px.pixels, px.pitch, px.originX + x0, px.originY + y0, clip);
+            return;
         }
-        pic.runs.Draw(image, px.pixels, px.pitch, px.originX + x0, px.originY + y0,
-                      {px.clipX0, px.clipY0, px.clipX1, px.clipY1});
-        return;
+        // Tinted or fading: SDL's modulated copy, written straight into the picture.
+        const PixelBox to{px.originX + x0, px.originY + y0, px.originX + x0 + image.width,
+                          px.originY + y0 + image.height};
+        if (DrawModulated(image, Argb(c), px.pixels, px.pitch, to, clip)) return;
     }
     SDL_Texture* texture = pic.blended.Get(device_);
     if (!texture) texture = pic.blended.Upload(device_, image);
@@ -228,18 +245,29 @@ void RenderContext::DrawStretched(const Image& image, BakedPicture& pic, const A
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     RenderDevice::DirectPixels px;
-    if (upright && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    if (upright) {
         const PixelBox to{static_cast<int>(std::lround(std::min(p0.x, p2.x))),
                           static_cast<int>(std::lround(std::min(p0.y, p2.y))),
                           static_cast<int>(std::lround(std::max(p0.x, p2.x))),
                           static_cast<int>(std::lround(std::max(p0.y, p2.y)))};
         if (to.x1 <= 0 || to.y1 <= 0 || to.x0 >= w_ || to.y0 >= h_) return;
-        if (device_.Direct(px)) {
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        // Quads too large for the target are left to DrawQuad, which reports them.
+        const bool drawable = to.x1 - to.x0 <= kMaxQuadSide && to.y1 - to.y0 <= kMaxQuadSide;
+        if ((plain || drawable) && device_.Direct(px)) {
             const PixelBox shifted{to.x0 + px.originX, to.y0 + px.originY, to.x1 + px.originX,
                                    to.y1 + px.originY};
-            engine::DrawStretched(image, px.pixels, px.pitch, shifted,
-                                  {px.clipX0, px.clipY0, px.clipX1, px.clipY1});
-            return;
+            const PixelBox clip{px.clipX0, px.clipY0, px.clipX1, px.clipY1};
+            if (plain) {
+                engine::DrawStretched(image, px.pixels, px.pitch, shifted, clip);
+                return;
+            }
+            // Tinted or fading: SDL's modulated scaled copy, written straight into the picture.
+            if (DrawModulated(image, Argb(c), px.pixels, px.pitch, shifted, clip)) {
+                Touch(static_cast<float>(to.x0), static_cast<float>(to.y0), static_cast<float>(to.x1),
+                      static_cast<float>(to.y1));
+                return;
+            }
         }
     }
     SDL_Texture* texture = pic.blended.Get(device_);
@@ -289,11 +317,23 @@ void RenderContext::Geometry(SDL_Texture* texture, const DrawVertex* vertices, i
     // Kept between calls: a frame draws many lists and should not allocate for each.
     thread_local std::vector<SDL_Vertex> sdl;
     sdl.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
+    bool opaque = !texture;
+    for (int i = 0; i < count; ++i) {
         sdl[i] = {{vertices[i].position.x, vertices[i].position.y},
                   ToSdl(vertices[i].color),
                   {vertices[i].uv.x, vertices[i].uv.y}};
-    SDL_RenderGeometry(device_.sdl(), texture, sdl.data(), count, indices, indexCount);
+        opaque = opaque && sdl[i].color.a == 255;
+    }
+    // SDL's software filler draws each blended triangle into a temporary picture of its own and
+    // blends that over; opaque colours blend to themselves, so they are drawn unblended, to the
+    // same pixels, several times faster (confetti, lines).
+    SDL_Renderer* r = device_.sdl();
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (opaque && !device_.accelerated()) SDL_GetRenderDrawBlendMode(r, &mode);
+    const bool unblend = mode == SDL_BLENDMODE_BLEND;
+    if (unblend) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, texture, sdl.data(), count, indices, indexCount);
+    if (unblend) SDL_SetRenderDrawBlendMode(r, mode);
 }
 
 void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& color) {

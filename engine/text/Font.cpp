@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
@@ -43,6 +45,65 @@ std::shared_ptr<void> AcquireTtf() {
     return token;
 }
 
+namespace {
+
+// Opens one face at a size with the settings every face of the game is drawn with. nullptr, with
+// SDL_ttf's error, when it cannot be opened.
+TTF_Font* OpenFace(const FontFaceSpec& spec, int pixelSize) {
+    TTF_Font* f = nullptr;
+    if (spec.data) {
+        SDL_RWops* rw = SDL_RWFromConstMem(spec.data->data(), static_cast<int>(spec.data->size()));
+        if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, spec.index);
+    } else {
+        f = TTF_OpenFontIndex(spec.path.c_str(), pixelSize, spec.index);
+    }
+    if (!f) return nullptr;
+    // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
+    // fixed left-to-right direction and the neutral script: it must neither reorder nor re-join
+    // text that is already in visual order with its presentation forms chosen.
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, "Zyyy");
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return f;
+}
+
+std::string ProbeKey(const FontFaceSpec& spec) {
+    const std::string where =
+        spec.data ? "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(spec.data.get())) : spec.path;
+    return where + "#" + std::to_string(spec.index);
+}
+
+}  // namespace
+
+// One face opened once for every size of it. Which glyphs it has does not depend on the size, and
+// its metrics at a size are SDL_ttf's own after TTF_SetFontSize.
+struct Font::Probe {
+    TTF_Font* font = nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;  // the bytes a face read from memory uses
+    std::shared_ptr<void> ttf;                              // SDL_ttf outlives the face
+    ~Probe() {
+        if (font) TTF_CloseFont(font);
+    }
+};
+
+namespace {
+
+// The probes in use, by font file (or memory) and face index. Probes of font files are kept
+// while the program runs (a font list names a handful); those of faces read from memory (a
+// language's font package, whose bytes are read anew each time) only while a font uses them.
+struct ProbeRegistry {
+    static constexpr std::size_t kMaxKept = 64;
+    std::mutex mutex;
+    std::unordered_map<std::string, std::weak_ptr<void>> live;
+    std::vector<std::shared_ptr<void>> kept;
+};
+ProbeRegistry& Probes() {
+    static ProbeRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceSpec>& faces, int pixelSize) {
     auto ttf = AcquireTtf();
     if (!ttf) return nullptr;
@@ -54,35 +115,44 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     std::shared_ptr<Font> font(new Font());
     font->family_ = std::move(family);
     font->pixelSize_ = pixelSize;
-    font->ttf_ = std::move(ttf);
+    font->ttf_ = ttf;
+    ProbeRegistry& registry = Probes();
+    std::lock_guard lock(registry.mutex);
     for (const auto& faceSpec : faces) {
-        TTF_Font* f = nullptr;
-        if (faceSpec.data) {
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(faceSpec.data->data(), static_cast<int>(faceSpec.data->size()));
-            if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, faceSpec.index);
-        } else {
-            f = TTF_OpenFontIndex(faceSpec.path.c_str(), pixelSize, faceSpec.index);
+        const std::string key = ProbeKey(faceSpec);
+        std::shared_ptr<Probe> probe;
+        if (auto it = registry.live.find(key); it != registry.live.end())
+            probe = std::static_pointer_cast<Probe>(it->second.lock());
+        if (!probe) {
+            probe = std::make_shared<Probe>();
+            probe->font = OpenFace(faceSpec, pixelSize);
+            if (!probe->font) {
+                Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
+                           "' from '" + (faceSpec.data ? std::string("memory") : faceSpec.path) +
+                           "': " + TTF_GetError() + "; using the next font of the list");
+                continue;
+            }
+            probe->data = faceSpec.data;
+            probe->ttf = ttf;
+            std::erase_if(registry.live, [](const auto& entry) { return entry.second.expired(); });
+            registry.live[key] = probe;
+            if (!faceSpec.data && registry.kept.size() < ProbeRegistry::kMaxKept)
+                registry.kept.push_back(probe);
         }
-        if (!f) {
-            Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
-                       "' from '" + (faceSpec.data ? std::string("memory") : faceSpec.path) +
-                       "': " + TTF_GetError() + "; using the next font of the list");
+        if (TTF_SetFontSize(probe->font, pixelSize) != 0) {
+            Log::Error("Font: face '" + faceSpec.name + "' of family '" + font->family_ +
+                       "' cannot take size " + std::to_string(pixelSize) + ": " + TTF_GetError() +
+                       "; using the next font of the list");
             continue;
         }
-        // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
-        // fixed left-to-right direction and the neutral script: it must neither reorder nor
-        // re-join text that is already in visual order with its presentation forms chosen.
-        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(f, "Zyyy");
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        Face face{faceSpec.name, f, TTF_FontAscent(f), faceSpec.data};
+        Face face{faceSpec, probe, nullptr, false, TTF_FontAscent(probe->font)};
+        const int descent = -TTF_FontDescent(probe->font);
         if (font->faces_.empty()) {
             font->ascent_ = face.ascent;
-            font->descent_ = -TTF_FontDescent(f);
+            font->descent_ = descent;
         }
         font->padTop_ = std::max(font->padTop_, face.ascent - font->ascent_);
-        font->padBottom_ = std::max(font->padBottom_, -TTF_FontDescent(f) - font->descent_);
+        font->padBottom_ = std::max(font->padBottom_, descent - font->descent_);
         font->faces_.push_back(std::move(face));
     }
     if (font->faces_.empty()) {
@@ -97,11 +167,23 @@ Font::~Font() {
         if (f.font) TTF_CloseFont(f.font);
 }
 
+TTF_Font* Font::FaceHandle(std::size_t i) const {
+    const Face& face = faces_[i];
+    if (face.font || face.failed) return face.font;
+    face.font = OpenFace(face.spec, pixelSize_);
+    if (!face.font) {
+        face.failed = true;
+        Log::Error("Font: cannot open face '" + face.spec.name + "' of family '" + family_ + "' at size " +
+                   std::to_string(pixelSize_) + ": " + TTF_GetError() + "; its text is not drawn");
+    }
+    return face.font;
+}
+
 int Font::FaceFor(char32_t c) const {
     if (auto it = faceOf_.find(c); it != faceOf_.end()) return it->second;
     int found = -1;
     for (std::size_t i = 0; i < faces_.size(); ++i)
-        if (TTF_GlyphIsProvided32(faces_[i].font, static_cast<Uint32>(c))) {
+        if (TTF_GlyphIsProvided32(faces_[i].probe->font, static_cast<Uint32>(c))) {
             found = static_cast<int>(i);
             break;
         }
@@ -126,7 +208,8 @@ std::vector<Font::Run> Font::SplitRuns(std::u32string_view text) const {
         int face = FaceFor(c);
         if (!runs.empty() && (c == U' ' || IsCombiningMark(c))) {
             const int current = runs.back().face;
-            if (TTF_GlyphIsProvided32(faces_[static_cast<std::size_t>(current)].font, static_cast<Uint32>(c)))
+            if (TTF_GlyphIsProvided32(faces_[static_cast<std::size_t>(current)].probe->font,
+                                      static_cast<Uint32>(c)))
                 face = current;
         }
         if (face < 0) face = 0;  // drawn as the first face's missing-glyph box
@@ -140,7 +223,9 @@ int Font::RunWidth(const Run& run) const {
     int w = 0;
     int h = 0;
     const std::string utf8 = EncodeUtf8(run.text);
-    if (TTF_SizeUTF8(faces_[static_cast<std::size_t>(run.face)].font, utf8.c_str(), &w, &h) != 0) {
+    TTF_Font* face = FaceHandle(static_cast<std::size_t>(run.face));
+    if (!face) return 0;
+    if (TTF_SizeUTF8(face, utf8.c_str(), &w, &h) != 0) {
         Log::Error(std::string("Font: cannot measure text: ") + TTF_GetError());
         return 0;
     }
@@ -168,8 +253,13 @@ Image Font::RenderLine(std::u32string_view text, std::uint32_t argb) const {
     int x = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Face& face = faces_[static_cast<std::size_t>(runs[i].face)];
+        TTF_Font* handle = FaceHandle(static_cast<std::size_t>(runs[i].face));
+        if (!handle) {
+            x += widths[i];
+            continue;
+        }
         const std::string utf8 = EncodeUtf8(runs[i].text);
-        SDL_Surface* s = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), colour);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(handle, utf8.c_str(), colour);
         if (!s) {
             // An all-space run renders to nothing in some versions; only a real failure is logged.
             if (runs[i].text.find_first_not_of(U' ') != std::u32string::npos)

@@ -27,6 +27,11 @@ struct FontFaceSpec {
 // the first face that has a glyph for it, so one string can mix scripts that no single file
 // covers. Faces whose file cannot be opened are logged and left out; the rest still work.
 //
+// Opening a family at a new size is cheap: which glyphs a face has, and its metrics at a size,
+// come from one opened copy of each face file shared by every size (a face probe), and a face is
+// opened at this size only when text needs one of its glyphs. A label whose family lists large
+// fallback faces (CJK collections) so opens those only for text in their scripts.
+//
 // Text given to a Font is drawn strictly left to right without bidi reordering or Arabic joining:
 // right-to-left text arrives already shaped (ArabicShaper) and must not be shaped twice.
 class Font {
@@ -54,8 +59,9 @@ class Font {
     int padBottom() const { return padBottom_; }
 
     std::size_t faceCount() const { return faces_.size(); }
-    const std::string& FaceName(std::size_t i) const { return faces_[i].name; }
-    TTF_Font* FaceHandle(std::size_t i) const { return faces_[i].font; }
+    const std::string& FaceName(std::size_t i) const { return faces_[i].spec.name; }
+    // The face opened at this size (on first use); nullptr when it cannot be opened (logged once).
+    TTF_Font* FaceHandle(std::size_t i) const;
 
     // The first face with a glyph for c, or -1 when none has one.
     int FaceFor(char32_t c) const;
@@ -73,11 +79,13 @@ class Font {
     Image RenderLine(std::u32string_view text, std::uint32_t argb) const;
 
   private:
+    struct Probe;
     struct Face {
-        std::string name;
-        TTF_Font* font = nullptr;
+        FontFaceSpec spec;
+        std::shared_ptr<Probe> probe;      // glyph presence and metrics, shared by every size
+        mutable TTF_Font* font = nullptr;  // this size, opened on first use
+        mutable bool failed = false;       // opening it at this size failed (logged)
         int ascent = 0;
-        std::shared_ptr<const std::vector<std::uint8_t>> data;  // the file of a face read from memory
     };
     Font() = default;
     int RunWidth(const Run& run) const;

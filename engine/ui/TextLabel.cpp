@@ -20,11 +20,47 @@ std::string TextLabel::StripMarkup(const std::string& s) {
     return ParseRichText(s).plain;
 }
 
+namespace {
+// The scale a moving label's picture is rendered at. Within about -40 % to +40 % of the canvas
+// scale (a pop-in, a pulse) it is the canvas scale itself, where such animations start from or
+// end; further out, half-octave steps, so that a text zoomed far is never stretched more than
+// about 1.4 times.
+Vec2 MovingScale(Vec2 onScreen, float canvasScale) {
+    if (canvasScale <= 0) return onScreen;
+    auto step = [&](float s) {
+        const float octaves = std::log2(std::max(s, 1e-6f) / canvasScale);
+        if (octaves >= -0.75f && octaves <= 0.5f) return canvasScale;
+        return canvasScale * std::exp2(std::round(octaves * 2) / 2);
+    };
+    return {step(onScreen.x), step(onScreen.y)};
+}
+}  // namespace
+
+void TextLabel::TrackScale(Vec2 scale) {
+    const bool first = lastScale_.x < 0;
+    const bool changed =
+        std::fabs(scale.x - lastScale_.x) > 1e-4f || std::fabs(scale.y - lastScale_.y) > 1e-4f;
+    if (first || !changed) {
+        if (drawsSinceChange_ < kSettleDraws) ++drawsSinceChange_;
+        if (drawsSinceChange_ >= kSettleDraws) moving_ = false;
+        if (first) lastScale_ = scale;
+        return;
+    }
+    // A second change soon after the last one (or the first draw) is an animation.
+    moving_ = drawsSinceChange_ < kSettleDraws;
+    drawsSinceChange_ = 0;
+    lastScale_ = scale;
+}
+
 void TextLabel::Draw(UiDrawArgs& args) {
     const UiNode& node = args.node;
     const Rect& r = node.rect;
     const Affine2& m = node.toScreen;
-    const float sx = m.ScaleX(), sy = m.ScaleY();
+    const Vec2 onScreen(m.ScaleX(), m.ScaleY());
+    TrackScale(onScreen);
+    const Vec2 scale = moving_ ? MovingScale(onScreen, node.canvasScale) : onScreen;
+    const bool exact = std::fabs(scale.x - onScreen.x) <= 1e-4f && std::fabs(scale.y - onScreen.y) <= 1e-4f;
+    const float sx = scale.x, sy = scale.y;
     const int boxW = static_cast<int>(std::lround(r.width * sx));
     const int boxH = static_cast<int>(std::lround(r.height * sy));
     if (boxW <= 0 || boxH <= 0) return;
@@ -36,7 +72,7 @@ void TextLabel::Draw(UiDrawArgs& args) {
         PictureKey(style, boxW, boxH) + (bestFit ? "f" + std::to_string(minFontSize) : std::string());
     if (key != key_) {
         key_ = key;
-        gpu_.Reset();
+        picture_.Reset();
         image_ = Image();
         FontLibrary& fonts = args.ui.fonts();
         if (!font.empty()) {
@@ -68,11 +104,12 @@ void TextLabel::Draw(UiDrawArgs& args) {
     if (image_.empty()) return;
     const Color c = DrawColor(node);
     if (c.a <= 0) return;
-    SDL_Texture* tex = gpu_.Get(args.ctx.device());
-    if (!tex) tex = gpu_.Upload(args.ctx.device(), image_);
     // The colour is in the picture; the state tint and fades modulate it.
     const Color tint(stateTint.r, stateTint.g, stateTint.b, c.a);
-    args.ctx.DrawQuad(tex, m, r, {0, 1, 1, 0}, tint, m.AxisAligned());
+    if (exact)
+        args.ctx.DrawBaked(image_, picture_, m, r, {0, 1, 1, 0}, tint);
+    else
+        args.ctx.DrawStretched(image_, picture_, m, r, {0, 1, 1, 0}, tint);
 }
 
 }  // namespace engine

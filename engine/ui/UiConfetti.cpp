@@ -55,16 +55,27 @@ void UiConfetti::Draw(UiDrawArgs& args) {
     if (pieces_.empty()) return;
     const Rect& r = args.node.rect;
     const Color tint = DrawColor(args.node);
-    vertices_.clear();
-    indices_.clear();
     // Piece size in layout units: a small rectangle of paper, 2:1.
     const float unit = std::max(r.width, r.height) * 0.011f;
+    // Pieces are drawn in order, in lists of consecutive opaque or translucent pieces: opaque
+    // lists are the cheap ones to fill in software (see RenderContext::DrawTriangles).
+    bool listOpaque = true;
+    auto flush = [&] {
+        if (!indices_.empty()) args.ctx.DrawTriangles(nullptr, vertices_, indices_);
+        vertices_.clear();
+        indices_.clear();
+    };
     for (const Piece& p : pieces_) {
         if (p.age < 0) continue;
         const float fade = std::clamp((lifetime - p.age) / 0.6f, 0.f, 1.f);
         const Color base = colors.empty() ? Color::White() : colors[p.color % colors.size()];
         const Color c(base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * fade);
         if (c.a <= 0) continue;
+        const bool opaque = std::lround(std::clamp(c.a, 0.f, 1.f) * 255.f) == 255;
+        if (opaque != listOpaque) {
+            flush();
+            listOpaque = opaque;
+        }
         // The flip about its long axis makes the paper flutter.
         const float w = unit * p.size, h = unit * p.size * 0.5f * std::abs(std::cos(p.phase + p.age * 5.f));
         const Vec2 centre(r.x + p.position.x * r.width, r.y + p.position.y * r.height);
@@ -77,7 +88,7 @@ void UiConfetti::Draw(UiDrawArgs& args) {
         for (int k : {0, 1, 2, 0, 2, 3})
             indices_.push_back(base_index + k);
     }
-    if (!indices_.empty()) args.ctx.DrawTriangles(nullptr, vertices_, indices_);
+    flush();
 }
 
 }  // namespace engine

@@ -57,9 +57,7 @@ void UiShape::Draw(UiDrawArgs& args) {
         args.ctx.DrawStretched(*pic.image, *pic.picture, toPx, pic.area, uv, tint);
         return;
     }
-    SDL_Texture* tex = pic.picture->blended.Get(args.ctx.device());
-    if (!tex) tex = pic.picture->blended.Upload(args.ctx.device(), *pic.image);
-    args.ctx.DrawQuad(tex, toPx, pic.area, uv, tint, toPx.AxisAligned());
+    args.ctx.DrawBaked(*pic.image, *pic.picture, toPx, pic.area, uv, tint);
 }
 
 bool UiShape::IsPlainFill() const {

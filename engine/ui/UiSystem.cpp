@@ -92,6 +92,7 @@ void UiSystem::Walk(Canvas& canvas, int screenWidth, int screenHeight,
     const float s = canvas.ScaleFor(screenWidth, screenHeight);
     UiNode root;
     root.rect = {0, 0, screenWidth / s, screenHeight / s};
+    root.canvasScale = s;
     // Canvas units (y up from the bottom) to pixels (y down from the top).
     root.toScreen = Affine2{s, 0, 0, -s, 0, static_cast<float>(screenHeight)};
     // Layout groups settle before anything reads the rectangles: what is drawn and what is hit
@@ -180,7 +181,8 @@ void UiSystem::DrawOverlay(RenderContext& ctx) {
 
 void UiSystem::BeforeUpdate(World& world) {
     // Scripts that read a laid-out rectangle in their update see this frame's layout.
-    for (Canvas* canvas : SortedCanvases()) LayoutGroup::ArrangeTree(canvas->gameObject());
+    for (Canvas* canvas : SortedCanvases())
+        LayoutGroup::ArrangeTree(canvas->gameObject());
     // A press anywhere but on the focused field ends its editing.
     InputField* field = focused();
     if (!field) return;

@@ -29,6 +29,9 @@ class World;
 struct UiNode {
     Rect rect;
     Affine2 toScreen;  // layout space of this node -> screen pixels (y down)
+    // Screen pixels per canvas unit before any object's own scale: what toScreen scales by when
+    // no object above (or this one) is scaled, as at the end of a pop-in.
+    float canvasScale = 1;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -100,10 +100,17 @@ void GameView::OnLoaded() {
     }
     if (debugButton) debugButton->SetActive(GameApplication::Instance()->IsDebugMode());
     SetSkipButton(false);
+    engine::Ref<GameView> self(this);
+    language_.Subscribe(
+        [self] {
+            if (self) self->UpdateLanguageText();
+        },
+        false, gameObject().Path());
 }
 
 void GameView::OnUnloaded() {
     UIView::OnUnloaded();
+    language_.Unsubscribe();
     if (AdMediation* ads = AdMediation::Instance()) ads->UnRegisterRewardedLoadedCallback(kRewardedId);
     if (resultIcon) resultIcon->OnFinishPlaying.RemoveListener(resultIconListener_);
 }
@@ -421,9 +428,11 @@ void GameView::TriggerDialog() {
     Logger::Important("Start Level " + name, Logger::TAG);
     const std::string id = name.substr(0, name.find('_'));
     if (dialogContent) TriggerDialog(Localization::GetTextWithID(id));
+    dialogTextId_ = id;
 }
 
 void GameView::TriggerDialog(const std::string& text) {
+    dialogTextId_.clear();
     if (dialogContent) dialogContent->SetText(text);
     if (dialogAnimator) dialogAnimator->SetTrigger("show");
     if (closeDialogRoutine) StopRoutine(closeDialogRoutine);
@@ -441,6 +450,12 @@ void GameView::HideDialog() {
     if (dialogAnimator) dialogAnimator->SetTrigger("hide");
     StopRoutine(closeDialogRoutine);
     closeDialogRoutine = {};
+}
+
+void GameView::UpdateLanguageText() {
+    if (levelTitle && !levelTitle->text.empty()) UpdateLevelInfo();
+    if (closeDialogRoutine && !dialogTextId_.empty() && dialogContent)
+        dialogContent->SetText(Localization::GetTextWithID(dialogTextId_));
 }
 
 void GameView::UpdateLevelInfo() {

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
+#include "src/app/LanguageSubscription.h"
 #include "src/app/ResultIcon.h"
 #include "src/app/UIView.h"
 #include "src/core/Utils.h"
@@ -164,6 +165,10 @@ class GameView : public UIView {
     engine::Scene* levelScene_ = nullptr;
     bool isReady = false;
     engine::RoutineHandle closeDialogRoutine;
+    // The title and the level's intro dialog follow a change of language while they show.
+    void UpdateLanguageText();
+    LanguageSubscription language_;
+    std::string dialogTextId_;  // text id of the intro dialog (empty: a text the level gave)
     bool isClick = false;
     bool isTimeReadyShowSkip = false;
     float currentTimeShowSkip = 0;

@@ -25,11 +25,13 @@
 #include "src/app/GameApplication.h"
 #include "src/app/GameStart.h"
 #include "src/app/GameView.h"
+#include "src/app/Localization.h"
 #include "src/app/QuitView.h"
 #include "src/app/RateView.h"
 #include "src/app/ResultView.h"
 #include "src/app/SplashScreen.h"
 #include "src/app/UIManager.h"
+#include "src/core/EventListener.h"
 #include "src/core/OfflineData.h"
 #include "src/game/framework/BaseGame/BaseGame.h"
 #include "src/services/TrackingManager.h"
@@ -350,6 +352,37 @@ struct ChoiceCase {
     bool video;
     int coins, flying, interstitials;
 };
+// The level title (and the intro dialog while it shows) follow a change of language made while
+// the level runs, as the labels of the views do.
+TEST_F(GameLoop, LevelTitleAndIntroFollowALanguageChosenDuringTheLevel) {
+    world.CreateObject("EventListener")->AddComponent<Zandor::EventListener>();
+    engine::GameObject* texts = world.Instantiate("Templates/App/Localization");
+    ASSERT_NE(texts, nullptr);
+    auto* localization = texts->GetComponent<Localization>();
+    ASSERT_NE(localization, nullptr);
+    auto choose = [&](const std::string& code) {
+        bool done = false;
+        localization->LoadLanguage(code, false, [&] {
+            done = true;
+            Zandor::EventListener::Instance()->DispatchLanguageChanged();
+        });
+        ASSERT_TRUE(Until([&] { return done; }));
+    };
+    choose("EN");
+    Start({"Boltfall_1"});
+    const std::string english = view->levelTitle->text;
+    const std::string englishIntro = view->dialogContent->text;
+    ASSERT_FALSE(english.empty());
+    choose("FR");
+    const std::string french = Localization::Format(Localization::GetTextWithID("UI_LEVEL"), {"1"});
+    EXPECT_NE(french, english);
+    EXPECT_EQ(view->levelTitle->text, french);
+    EXPECT_EQ(view->dialogContent->text, Localization::GetTextWithID("BOLTFALL"));
+    EXPECT_NE(view->dialogContent->text, englishIntro);
+    choose("EN");
+    EXPECT_EQ(view->levelTitle->text, english);
+}
+
 class ResultChoice : public GameLoop, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(ResultChoice, DecidesCoinsAndInterstitial) {

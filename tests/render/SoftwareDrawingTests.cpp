@@ -42,6 +42,10 @@ struct SdlCanvas {
     }
     // SDL's blended 1:1 copy of the picture at (x, y), tinted.
     void Copy(const Image& img, int x, int y, SDL_Color tint = {255, 255, 255, 255}) {
+        CopyTo(img, {x, y, img.width, img.height}, tint);
+    }
+    // SDL's blended copy of the picture stretched over dst, tinted.
+    void CopyTo(const Image& img, SDL_Rect dst, SDL_Color tint) {
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            img.width, img.height);
         ASSERT_TRUE(t) << SDL_GetError();
@@ -49,7 +53,6 @@ struct SdlCanvas {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(t, tint.a);
-        const SDL_Rect dst{x, y, img.width, img.height};
         SDL_RenderCopy(renderer, t, nullptr, &dst);
         SDL_RenderFlush(renderer);
         SDL_DestroyTexture(t);
@@ -102,6 +105,59 @@ TEST(PixelRuns, DrawGivesSdlsBlendedCopyToTheBit) {
             PixelRuns(pic).Draw(pic, got.pixels(), got.pitch(), at.x, at.y, {0, 0, 40, 30});
             EXPECT_EQ(got.Read().pixels, want.Read().pixels)
                 << at.name << ", " << pic.width << " x " << pic.height;
+        }
+}
+
+// Fades and tints: the modulated copy, 1:1 and stretched (SDL's fixed-point stepping up and
+// down, odd ratios), over opaque and translucent backgrounds.
+TEST(DrawModulated, GivesSdlsModulatedCopyToTheBit) {
+    const Image pictures[] = {Noise(13, 9, 2), Baked(ShapeKind::RoundedRectangle, {2, 1}, 0.2f, true),
+                              Noise(31, 250, 3)};
+    const SDL_Color tints[] = {
+        {255, 255, 255, 128}, {200, 120, 40, 255}, {90, 250, 17, 77}, {255, 255, 255, 0}};
+    const SDL_Rect places[] = {{7, 5, 0, 0},     {-4, -3, 0, 0},  {60, 40, 0, 0},
+                               {3, 2, 37, 29},   {1, 1, 287, 13}, {2, 9, 3, 250},
+                               {0, 0, 300, 270}, {5, 5, 1, 1},    {295, 265, 0, 0}};
+    for (const bool opaque : {true, false}) {
+        const Image background = Noise(300, 270, 9, opaque);
+        for (const Image& pic : pictures)
+            for (const SDL_Color& tint : tints)
+                for (SDL_Rect to : places) {
+                    if (to.w == 0) {
+                        to.w = pic.width;
+                        to.h = pic.height;
+                    }
+                    SdlCanvas want(300, 270), got(300, 270);
+                    ASSERT_TRUE(want.renderer && got.renderer) << SDL_GetError();
+                    want.Fill(background);
+                    got.Fill(background);
+                    want.CopyTo(pic, to, tint);
+                    const std::uint32_t argb = (std::uint32_t{tint.a} << 24) | (std::uint32_t{tint.r} << 16) |
+                                               (std::uint32_t{tint.g} << 8) | tint.b;
+                    const bool drawn =
+                        DrawModulated(pic, argb, got.pixels(), got.pitch(),
+                                      {to.x, to.y, to.x + to.w, to.y + to.h}, {0, 0, 300, 270});
+                    const bool stretched = to.w != pic.width || to.h != pic.height;
+                    const bool inside = to.x >= 0 && to.y >= 0 && to.x + to.w <= 300 && to.y + to.h <= 270;
+                    // A clipped stretched copy is left to SDL.
+                    ASSERT_EQ(drawn, !stretched || inside);
+                    if (!drawn) continue;
+                    EXPECT_EQ(got.Read().pixels, want.Read().pixels)
+                        << pic.width << " x " << pic.height << " onto " << to.x << ", " << to.y << ", "
+                        << to.w << " x " << to.h << ", tint " << int(tint.r) << " " << int(tint.g) << " "
+                        << int(tint.b) << " " << int(tint.a) << (opaque ? "" : ", translucent background");
+                }
+    }
+}
+
+TEST(DrawModulated, ClipLimitsTheWrites) {
+    const Image pic(10, 10, 0xffff0000u);
+    Image canvas(20, 20, 0xff000000u);
+    EXPECT_TRUE(DrawModulated(pic, 0x80ffffffu, canvas.pixels.data(), 20, {5, 5, 15, 15}, {8, 0, 12, 9}));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 8 && x < 12 && y >= 5 && y < 9;
+            ASSERT_EQ(canvas.At(x, y) != 0xff000000u, inside) << x << ", " << y;
         }
 }
 

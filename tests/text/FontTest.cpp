@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/text/ArabicShaper.h"
@@ -85,6 +86,40 @@ TEST_F(FontListTest, UnknownFamilyFallsBackToDefaultAndIsReportedOnce) {
     EXPECT_TRUE(log.Contains("unknown font family 'Fancy'"));
 }
 
+// Faces are read once and shared by the fonts of every size; a font whose faces were first
+// opened at another size must measure, lay out and draw exactly as one opened fresh at its own.
+TEST(FontSizesTest, AFontOfALaterSizeMatchesOneOpenedFreshAtThatSize) {
+    const std::u32string text = DecodeUtf8(AllScripts());
+    struct Look {
+        int ascent, descent, padTop, padBottom, width;
+        Image line;
+    };
+    auto look = [&](const std::shared_ptr<Font>& font) {
+        return Look{font->ascent(),    font->descent(),     font->padTop(),
+                    font->padBottom(), font->Measure(text), font->RenderLine(text, 0xFFFFFFFFu)};
+    };
+    for (const char* family : {"Default", "Bold"}) {
+        std::optional<Look> fresh;
+        {
+            FontLibrary fonts;
+            ASSERT_TRUE(fonts.LoadList(kFontList));
+            fresh = look(fonts.Get(family, 17));
+        }
+        FontLibrary fonts;
+        ASSERT_TRUE(fonts.LoadList(kFontList));
+        ASSERT_NE(fonts.Get(family, 85), nullptr);
+        const Look later = look(fonts.Get(family, 17));
+        EXPECT_EQ(later.ascent, fresh->ascent) << family;
+        EXPECT_EQ(later.descent, fresh->descent) << family;
+        EXPECT_EQ(later.padTop, fresh->padTop) << family;
+        EXPECT_EQ(later.padBottom, fresh->padBottom) << family;
+        EXPECT_EQ(later.width, fresh->width) << family;
+        EXPECT_EQ(later.line.width, fresh->line.width) << family;
+        EXPECT_EQ(later.line.height, fresh->line.height) << family;
+        EXPECT_TRUE(later.line.pixels == fresh->line.pixels) << family;
+    }
+}
+
 std::string WriteFile(const std::string& name, const std::string& content) {
     const auto path = std::filesystem::path(::testing::TempDir()) / name;
     std::ofstream(path, std::ios::binary) << content;
@@ -104,6 +139,44 @@ TEST(FontFaultTest, MissingFontFileIsReportedAndTheNextFaceIsUsed) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->faceCount(), 1u);
     EXPECT_EQ(font->FaceName(0), "NotoSans");
+}
+
+// A family at a new size takes its metrics from faces opened once for every size, and opens a
+// fallback face at that size only for text that needs it: the metrics must be those of the faces
+// opened at the size, and Latin text must not open the CJK collections.
+TEST_F(FontListTest, MetricsAtEverySizeAreThoseOfTheFacesOpenedAtThatSize) {
+    for (const char* family : {"Default", "Bold", "Japanese", "Arabic"})
+        for (int size = 1; size <= 160; size += 7) {
+            auto font = fonts.Get(family, size);
+            ASSERT_NE(font, nullptr);
+            TTF_Font* first = font->FaceHandle(0);
+            ASSERT_NE(first, nullptr);
+            int padTop = 0, padBottom = 0;
+            for (std::size_t i = 0; i < font->faceCount(); ++i) {
+                TTF_Font* face = font->FaceHandle(i);
+                ASSERT_NE(face, nullptr) << font->FaceName(i);
+                padTop = std::max(padTop, TTF_FontAscent(face) - TTF_FontAscent(first));
+                padBottom = std::max(padBottom, TTF_FontDescent(first) - TTF_FontDescent(face));
+            }
+            EXPECT_EQ(font->ascent(), TTF_FontAscent(first)) << family << " " << size;
+            EXPECT_EQ(font->descent(), -TTF_FontDescent(first)) << family << " " << size;
+            EXPECT_EQ(font->padTop(), padTop) << family << " " << size;
+            EXPECT_EQ(font->padBottom(), padBottom) << family << " " << size;
+        }
+}
+
+TEST_F(FontListTest, TextOfOneScriptDrawsTheSameWhicheverFacesWereOpenedBefore) {
+    // The same line drawn by a font that opened only its Latin face and by one that had opened
+    // every face first.
+    auto lazy = fonts.Get("", 31);
+    const std::u32string latin = DecodeUtf8("Level Complete 300");
+    const Image drawn = lazy->RenderLine(latin, 0xffffffffu);
+    FontLibrary other;
+    ASSERT_TRUE(other.LoadList(kFontList));
+    auto eager = other.Get("", 31);
+    eager->RenderLine(DecodeUtf8(AllScripts()), 0xffffffffu);
+    EXPECT_EQ(eager->RenderLine(latin, 0xffffffffu).pixels, drawn.pixels);
+    EXPECT_EQ(eager->Measure(latin), lazy->Measure(latin));
 }
 
 TEST(FontFaultTest, UnreadableFontFileIsSkippedWhenOpened) {

@@ -202,6 +202,55 @@ TEST_F(UiFixture, TextIsRenderedOnceUntilTextStyleOrSizeChange) {
     EXPECT_EQ(l->renderCount(), 4);
 }
 
+// A view popping in scales its panel every frame: the label inside renders its text when first
+// drawn and once more at the canvas scale, is stretched while the scale moves, and ends on that
+// picture drawn 1:1, the very pixels of a label that never moved.
+// A label filling a panel whose scale the tests animate.
+class ScaledLabel : public UiFixture {
+  protected:
+    GameObject* panel = Node("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400});
+    TextLabel* l = Label(*this, Node("Label", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}));
+    Image img;
+    void draw() { ASSERT_TRUE(rs().RenderToImage(world_, img)); }
+};
+
+TEST_F(ScaledLabel, InAPopInItRendersTwiceAndEndsOnItsExactPicture) {
+    for (int frame = 0; frame <= 18; ++frame) {
+        const float s = frame <= 12 ? 0.6f + 0.46f * frame / 12.f : 1.06f - 0.06f * (frame - 12) / 6.f;
+        panel->transform().SetLocalScale({s, s, 1});
+        draw();
+        if (frame >= 2 && frame < 18) {
+            EXPECT_TRUE(l->drawnStretched()) << frame;
+        }
+    }
+    EXPECT_EQ(l->renderCount(), 2);
+    for (int i = 0; i < TextLabel::kSettleDraws; ++i)
+        draw();
+    EXPECT_FALSE(l->drawnStretched());
+    EXPECT_EQ(l->renderCount(), 2);  // the canvas-scale picture is the exact one at scale 1
+    const Image settled = img;
+    l->text = "Other";
+    draw();
+    l->text = "Hello";
+    draw();
+    EXPECT_EQ(l->renderCount(), 4);
+    EXPECT_EQ(img.pixels, settled.pixels);
+}
+
+TEST_F(ScaledLabel, ZoomedFarItIsStretchedFromStepsAndRenderedExactlyOnceStill) {
+    // A zoom far past the canvas scale: stretched from half-octave steps, never from the canvas
+    // scale itself, then exact once still.
+    for (int frame = 0; frame <= 10; ++frame) {
+        panel->transform().SetLocalScale({1.f + 0.2f * frame, 1.f + 0.2f * frame, 1});
+        draw();
+    }
+    EXPECT_LT(l->renderCount(), 8);
+    for (int i = 0; i < TextLabel::kSettleDraws; ++i)
+        draw();
+    EXPECT_FALSE(l->drawnStretched());
+    EXPECT_EQ(l->drawnPixelSize(), 90);  // 60 units at half scale, three times
+}
+
 TEST(TextMarkup, RichTextTagsAreNotDrawn) {
     EXPECT_EQ(TextLabel::StripMarkup("<color=#FF0000>error</color>\nok"), "error\nok");
     EXPECT_EQ(TextLabel::StripMarkup("<b>bold</b> <size=40>big</size>"), "bold big");
