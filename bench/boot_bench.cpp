@@ -262,42 +262,56 @@ BENCHMARK(BM_HeadlessBootAndTenLevelsPeakMemory)
     ->Unit(benchmark::kMillisecond);
 
 // The program in a window on the virtual display: process start to the first splash frame drawn,
-// and to the game view pushed.
-void BM_BootWindowUnderXvfb(benchmark::State& state) {
+// and to the game view pushed, with the window's renderer chosen as the program chooses it
+// (`auto`) or forced to the GPU interface (`accelerated`, here a software rasteriser when the
+// machine has no GPU). The other counters show where the time before the first frame goes: the
+// window made, the boot scene loaded, the loading start (from which the splash's three seconds
+// count).
+void BM_BootWindowUnderXvfb(benchmark::State& state, const char* renderer) {
     static VirtualDisplay display;
     if (display.name.empty()) {
         state.SkipWithError("no Xvfb (scripts/install-deps.sh installs it)");
         return;
     }
-    std::vector<double> splash, view;
+    const std::vector<std::string> steps = {"first splash frame", "game view pushed",        "app: main",
+                                            "app: window",        "app: first scene loaded", "loading_start"};
+    std::vector<std::vector<double>> ms(steps.size());
     for (auto _ : state) {
         const std::string data = TempFolder();
         const auto start = Clock::now();
-        Child c = Spawn({BOLTFALL_GAME_BINARY, "--data-dir", data},
+        Child c = Spawn({BOLTFALL_GAME_BINARY, "--data-dir", data, "--renderer", renderer},
                         {"DISPLAY=" + display.name, "BOLTFALL_BOOT_TRACE=1", "SDL_AUDIODRIVER=dummy"}, true);
         if (c.pid < 0) {
             state.SkipWithError("cannot start the game");
             return;
         }
-        auto at =
-            TimeSteps(c.err, start, {"first splash frame", "game view pushed"}, std::chrono::seconds(30));
+        auto at = TimeSteps(c.err, start, steps, std::chrono::seconds(30));
         kill(c.pid, SIGTERM);
         waitpid(c.pid, nullptr, 0);
         close(c.err);
         fs::remove_all(data);
-        if (!at[0] || !at[1]) {
+        if (std::find(at.begin(), at.end(), std::nullopt) != at.end()) {
             state.SkipWithError("the boot did not reach the game view");
             return;
         }
-        splash.push_back(*at[0] * 1000);
-        view.push_back(*at[1] * 1000);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            ms[i].push_back(*at[i] * 1000);
         state.SetIterationTime(*at[1]);
     }
     auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
-    state.counters["first_splash_frame_ms_max"] = worst(splash);
-    state.counters["game_view_ms_max"] = worst(view);
+    state.counters["first_splash_frame_ms_max"] = worst(ms[0]);
+    state.counters["game_view_ms_max"] = worst(ms[1]);
+    state.counters["main_ms_max"] = worst(ms[2]);
+    state.counters["window_ms_max"] = worst(ms[3]);
+    state.counters["boot_scene_ms_max"] = worst(ms[4]);
+    state.counters["loading_start_ms_max"] = worst(ms[5]);
 }
-BENCHMARK(BM_BootWindowUnderXvfb)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BootWindowUnderXvfb, auto, "auto") -> Iterations(3) -> UseManualTime()
+    -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BootWindowUnderXvfb, accelerated, "accelerated")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The boot scene in this process, headless: game and wall time to the game view.
 void BM_BootHeadlessToGameView(benchmark::State& state) {

@@ -99,11 +99,13 @@ BENCHMARK(BM_SoftwareFrame_300Shapes_150SoftCircles)
 void BM_SoftwareFrame_AllShapesRebaked(benchmark::State& state) {
     Scene scene;
     std::vector<double> ms;
-    float grow = 0;
+    int frame = 0;
     for (auto _ : state) {
-        grow = grow > 0.5f ? 0 : grow + 0.01f;
+        // A radius never drawn before: rasterised pictures are kept by look, so a repeated one
+        // would be drawn from the cache.
+        ++frame;
         for (auto* s : scene.shapes)
-            s->style.cornerRadius = 0.1f + grow * 0.2f;
+            s->style.cornerRadius = 0.1f + frame * 1e-5f;
         TimedFrame(scene.world, state, ms);
     }
     ReportMedian(state, ms);

@@ -1,13 +1,13 @@
-"""Level designs with the hazards and the doors: spikes, spin saws, spring walls, toilets, rolling
-rocks, locked doors with their keys, portals, the fire and freeze guns and the laser duck with its
-mirror. Each kind of the girl's side is a function of the combined levels' parts (see
-make_levels.SIDES); the designs are combined levels of those sides with the locks, and a few
-levels of their own. Imported by make_levels.all_designs()."""
+"""Level designs with the hazards and the doors: spikes, spin saws, the spring, toilets, rolling
+rocks, locked doors with their keys on ropes, girls tied to chairs, portals, the fire and freeze
+guns and the laser duck with its mirror. Each kind of the girl's side is a function of the combined
+levels' parts (see make_levels.SIDES); the designs are combined levels of those sides with the
+locks, the gas, an exit door or a second girl for the goal, an anvil for the lava and the other
+opponents, and a level of their own. Imported by make_levels.all_designs()."""
 import math
 
 import make_levels as ml
 from make_levels import EDGE, FACING_LEFT, FEET, GATE_X, WALL, block, floor, obj, pin, wall
-
 
 
 def hazard(template, name, pos, components=None, **extra):
@@ -17,12 +17,8 @@ def hazard(template, name, pos, components=None, **extra):
     return o
 
 
-def opponent(kind, x, y, name="Opponent", still=False):
-    """An opponent; `still` ones stand until they see someone."""
-    o = obj(name, (x, y), template="Templates/Characters/" + kind)
-    if still:
-        o["components"] = [{"type": kind, "speed": 0}]
-    return o
+def opponent(kind, x, y, name="Opponent"):
+    return obj(name, (x, y), template="Templates/Characters/" + kind)
 
 
 def tied_girl(x, top, name="Girl"):

@@ -400,10 +400,12 @@ STORIES = {
 }
 
 
-def write(folder, level_stories):
+def write(folder, level_stories, more_stories=None):
     """Puts the lines into folder/<CODE>.txt for each language (the localisation files, "ID|text"
     lines): earlier lines of these ids are replaced, every other line stays as it is.
-    `level_stories` is a list of (level name, story key)."""
+    `level_stories` is a list of (level name, story key), the keys of STORIES or of
+    `more_stories` (another design module's lines, in the same form)."""
+    stories = dict(STORIES, **(more_stories or {}))
     import os
     for code in LANGUAGES:
         path = os.path.join(folder, code + ".txt")
@@ -413,6 +415,6 @@ def write(folder, level_stories):
         while kept and not kept[-1].strip():
             kept.pop()
         lines = kept + ["", "BOLTFALL|" + INTRO[code]]
-        lines += ["END_%s|%s" % (name.upper(), STORIES[story][code]) for name, story in level_stories]
+        lines += ["END_%s|%s" % (name.upper(), stories[story][code]) for name, story in level_stories]
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")

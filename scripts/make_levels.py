@@ -603,17 +603,17 @@ DESIGNS = [l_first_pull, l_locked, l_lava, l_water_on_lava, l_gas, l_paper, l_fa
 # layout: combo_LOCK_SIDE[_gas][_flip]), by rising difficulty as `boltfall-level check --full`
 # measures it, each mechanic first on its own. Designs left out are spares; `--drafts` writes them
 # for `check`.
-PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_anvil", "l_gas_and_lava", "combo_none_spring",
-              "combo_none_saw", "l_paper", "l_locked", "combo_none_bully", "combo_none_fire_gun_footballplayer",
-              "combo_none_rock_madscientist", "combo_none_toilet_tophatguy", "combo_none_toilet_exit_gas",
-              "combo_lift_anvil_flip", "combo_lift_toilet_exit_footballplayer", "combo_lift_freeze_gun",
-              "combo_bar_spikes_exit", "combo_bar_freeze_gun_tophatguy", "combo_lift_toilet_two",
-              "combo_lift_rock_flip", "combo_lift_toilet_madscientist", "combo_lift_saw_two", "l_water_on_lava",
-              "combo_bar_soldier_flip", "combo_cave_spring", "combo_bar_key_anvil_flip",
-              "combo_cave_rock_footballplayer", "combo_lift_key", "combo_lift_spring_gas_flip",
-              "combo_bar_laser_guard_madscientist", "combo_chain_fire_gun_tophatguy", "combo_chain_freeze_gun_two",
-              "combo_chain_paper", "combo_lift_laser_guard", "combo_cave_paper_gas", "combo_cave_laser_guard",
-              "combo_cave_key_gas_flip", "combo_lift_fire_gas", "combo_chain_fire_flip"]
+PLAY_ORDER = ["l_first_pull", "l_fall", "l_saw", "combo_none_spring", "TigerBomb", "l_paper", "combo_none_laser",
+              "ScientistBomb", "combo_none_bully", "combo_none_toilet_exit_gas", "combo_lift_anvil_flip",
+              "combo_none_paper_gas", "combo_lift_toilet_exit_footballplayer", "combo_lift_freeze_gun",
+              "combo_bar_spring", "combo_lift_paper_flip", "combo_bar_rock", "combo_bar_saw",
+              "combo_bar_freeze_gun_tophatguy", "combo_lift_toilet_two", "combo_lift_saw_two",
+              "combo_none_laser_guard", "TigerEatsScientist", "l_water_on_lava", "combo_cave_spring",
+              "combo_cave_freeze_gun_flip", "FootballGasLift", "combo_cave_rock_footballplayer",
+              "combo_bar_key_anvil_flip", "combo_lift_key", "combo_bar_laser_guard_madscientist",
+              "TopHatCaveTwoGirls", "combo_chain_freeze_gun_two", "TigerLavaBar", "combo_chain_anvil_gas",
+              "combo_cave_key_exit", "combo_cave_rock_gas", "TopHatGasChain", "combo_lift_fire_gas",
+              "combo_bar_fire_gas"]
 
 
 # What a level holds, told by its templates, components and pins: the mechanics the level list
@@ -629,7 +629,7 @@ MECHANIC_OF_TEMPLATE = {
     "Characters/TopHatGuy": "top hat guy", "Characters/MadScientist": "mad scientist",
     "Pins/CavePin": "cave pin",
 }
-LOCK_PINS = {"Bar", "Post", "Left Bar", "Right Bar", "Lift"}
+LOCK_PINS = {"Bar", "Post", "Left Bar", "Right Bar", "Lift", "Cage Bar"}
 
 
 def mechanics(scene):
@@ -704,6 +704,15 @@ def all_designs():
     return designs
 
 
+def design_stories():
+    """The end lines that design modules bring with their designs."""
+    try:
+        import level_designs_figures
+    except ImportError:
+        return {}
+    return level_designs_figures.STORIES
+
+
 def level_list():
     """The designs of PLAY_ORDER, in its order."""
     by_name = {m.__name__: m for m in all_designs()}
@@ -755,7 +764,7 @@ def main():
 
     # The intro line and each level's end line, in every language, for the localisation files.
     write_texts(os.path.join(ROOT, "assets", "Packaged", "Localizations"),
-                [(n, m.story) for n, m in zip(names, level_designs)])
+                [(n, m.story) for n, m in zip(names, level_designs)], design_stories())
 
     # The build list: every level after the scenes already there.
     settings_path = os.path.join(ROOT, "assets", "ProjectSettings.json")

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/image/Image.h"
 
@@ -54,6 +55,16 @@ void SetWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+// A GPU shows itself as a device node under /dev/dri (card0, renderD128, ...).
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (fs::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
 }
 
 void HandleWindowEvent(World& world, const SDL_Event& e, bool& minimised) {
@@ -100,6 +111,7 @@ void RegisterAppPlugin(AppPlugin plugin) {
 }
 
 int RunApp(int argc, char** argv, const char* title) {
+    StartupTrace::Mark("app: main");
     AppConfig cfg;
     switch (ParseAppArgs(argc, argv, cfg)) {
         case 1:
@@ -132,6 +144,7 @@ int RunApp(int argc, char** argv, const char* title) {
             Log::Error(std::string("Cannot open a window (") + SDL_GetError() + "); try --headless");
             return 1;
         }
+        StartupTrace::Mark("app: video");
         // Without a display SDL quietly falls back to a driver that shows nothing, and the game
         // would run unseen for ever.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -150,6 +163,9 @@ int RunApp(int argc, char** argv, const char* title) {
             return 1;
         }
         SetWindowIcon(window, cfg.assetsDir);
+        if (cfg.renderer == WindowRenderer::Auto)
+            cfg.renderer = HasGpuDevice() ? WindowRenderer::Accelerated : WindowRenderer::Software;
+        StartupTrace::Mark("app: window");
     }
 
     int exitCode = 0;
@@ -158,8 +174,12 @@ int RunApp(int argc, char** argv, const char* title) {
         options.assetsDir = cfg.assetsDir;
         options.seed = cfg.seed;
         World world(options);
+        StartupTrace::Mark("app: world");
         for (auto& p : Plugins())
-            if (p.setup) p.setup(world, cfg, window);
+            if (p.setup) {
+                p.setup(world, cfg, window);
+                StartupTrace::Mark("app: plugin " + p.name);
+            }
 
         const std::string first = !cfg.scene.empty() ? cfg.scene
                                   : world.settings().buildScenes.empty()
@@ -174,6 +194,7 @@ int RunApp(int argc, char** argv, const char* title) {
                                      : "Cannot start scene '" + first + "'");
             exitCode = 1;
         }
+        StartupTrace::Mark("app: first scene loaded");
 
         bool minimised = false;
         Uint64 last = SDL_GetPerformanceCounter();
@@ -195,6 +216,7 @@ int RunApp(int argc, char** argv, const char* title) {
             const double dt = static_cast<double>(now - last) / freq;
             last = now;
             world.Frame(dt, !minimised);
+            if (frame == 0) StartupTrace::Mark("app: first frame");
             const int fps = world.clock().targetFrameRate > 0 ? world.clock().targetFrameRate : 60;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
             const double wait = 1.0 / fps - spent;

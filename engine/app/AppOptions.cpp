@@ -24,15 +24,17 @@ const char* const kUsage =
     "  --scene SCENE        start in this scene instead of the boot scene: a name from the\n"
     "                       build list or a scene file's path inside the assets folder\n"
     "  --size WxH           window size in pixels, 64 to 8192 a side (default 540x960)\n"
+    "  --renderer NAME      how the window draws: auto (default: the GPU when there is\n"
+    "                       one), software or accelerated\n"
     "  --api-url URL        base address of the service server (default: offline)\n"
     "  --api-token TOKEN    access token for the service server\n"
     "  --offline            behave as if there were no network connection\n"
     "  --help               show this help\n";
 
 // The program's own options, which no module may take.
-constexpr const char* kOwnOptions[] = {
-    "--headless", "--frames",  "--screenshot", "--seed",    "--data-dir", "--assets", "--scene",
-    "--size",     "--api-url", "--api-token",  "--offline", "--help",     "-h"};
+constexpr const char* kOwnOptions[] = {"--headless", "--frames", "--screenshot", "--seed",    "--data-dir",
+                                       "--assets",   "--scene",  "--size",       "--api-url", "--api-token",
+                                       "--offline",  "--help",   "-h",           "--renderer"};
 
 std::vector<AppOption>& ModuleOptions() {
     static std::vector<AppOption> options;
@@ -134,6 +136,17 @@ int ParseAppArgs(int argc, char** argv, AppConfig& cfg) {
         } else if (a == "--api-token") {
             if (!value()) return bad(a, nullptr, "");
             cfg.apiToken = v;
+        } else if (a == "--renderer") {
+            if (!value()) return bad(a, nullptr, "");
+            const std::string name = v;
+            if (name == "auto")
+                cfg.renderer = WindowRenderer::Auto;
+            else if (name == "software")
+                cfg.renderer = WindowRenderer::Software;
+            else if (name == "accelerated")
+                cfg.renderer = WindowRenderer::Accelerated;
+            else
+                return bad(a, v, "expected auto, software or accelerated");
         } else if (a == "--size") {
             if (!value()) return bad(a, nullptr, "");
             const std::string s = v;

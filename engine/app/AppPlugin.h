@@ -13,6 +13,15 @@ namespace engine {
 
 class World;
 
+// How the window's pictures reach the screen.
+//   Auto         the GPU's renderer when the machine has a GPU device node (/dev/dri), else
+//                Software: without one the GPU interface could only be a software rasteriser,
+//                whose loading alone costs more than the whole first frame, and which then
+//                spends several times the CPU of SDL's own software renderer on every frame
+//   Software     SDL's software renderer, blitting into the window
+//   Accelerated  SDL's GPU renderer (software rendering when none can be made)
+enum class WindowRenderer { Auto, Software, Accelerated };
+
 // What the program was started with.
 struct AppConfig {
     bool headless = false;
@@ -24,6 +33,8 @@ struct AppConfig {
     std::string scene;  // start here instead of the boot scene
     int width = 540;
     int height = 960;
+    // RunApp settles Auto before the plugins are set up.
+    WindowRenderer renderer = WindowRenderer::Auto;
     // The game's service server (base address) and its access token; empty keeps the game's own
     // settings.
     std::string apiUrl;

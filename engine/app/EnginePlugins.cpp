@@ -27,7 +27,8 @@ const bool registered = [] {
         {"render",
          [](World& world, const AppConfig& cfg, SDL_Window* window) {
              auto& render = world.GetOrAddSystem<RenderSystem>();
-             if (window && !render.UseWindow(window)) world.RequestQuit();
+             if (window && !render.UseWindow(window, cfg.renderer == WindowRenderer::Software))
+                 world.RequestQuit();
              if (!window) render.SetResolution(cfg.width, cfg.height);
          },
          nullptr, [](World& world, const std::string& file) { return RenderSystem::Screenshot(world, file); },

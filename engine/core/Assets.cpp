@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,28 +55,39 @@ std::optional<nlohmann::json> Assets::LoadJson(std::string_view relative, std::s
 TemplateRef Assets::LoadTemplate(const std::string& path, std::string* error) {
     const std::string key = Key(path);
     if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+    auto fail = [&](std::string why) -> TemplateRef {
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
+        return nullptr;
+    };
     std::string why;
-    auto doc = LoadJson(key, &why);
-    if (!doc) {
-        why = "template '" + path + "': " + why;
-        if (error)
-            *error = why;
-        else
-            Log::Error(why);
-        return nullptr;
+    const std::string file = Resolve(key, &why);
+    std::string text;
+    if (file.empty() || !ReadDataFile(file, text, &why)) return fail("template '" + path + "': " + why);
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    // Released earlier and its file unchanged since: the parsed template is still right.
+    if (auto it = recent_.find(key); it != recent_.end()) {
+        const TemplateRef& kept = it->second.data;
+        TemplateRef same = kept->textBytes == text.size() && kept->textHash == hash ? kept : nullptr;
+        recentBytes_ -= kept->textBytes;
+        recent_.erase(it);
+        if (same) {
+            templates_[key] = same;
+            return same;
+        }
     }
-    if (!doc->is_object()) {
-        why = Resolve(key) + ": a template file holds one object";
-        if (error)
-            *error = why;
-        else
-            Log::Error(why);
-        return nullptr;
-    }
+    ++templatesParsed_;
+    auto doc = ParseJsonText(text, file, &why);
+    if (!doc) return fail("template '" + path + "': " + why);
+    if (!doc->is_object()) return fail(file + ": a template file holds one object");
     auto data = std::make_shared<TemplateData>();
     data->path = key;
-    data->file = Resolve(key);
+    data->file = file;
     data->root = std::move(*doc);
+    data->textBytes = text.size();
+    data->textHash = hash;
     templates_[key] = data;
     return data;
 }
@@ -126,14 +138,37 @@ void Assets::Put(const std::string& path, std::shared_ptr<DataAsset> asset) {
     assets_[Key(path)] = std::move(asset);
 }
 
+void Assets::ForgetOldTemplates() {
+    while (recentBytes_ > kMaxRecentTemplateBytes && !recent_.empty()) {
+        auto oldest = std::min_element(recent_.begin(), recent_.end(), [](const auto& a, const auto& b) {
+            return a.second.releasedAt < b.second.releasedAt;
+        });
+        recentBytes_ -= oldest->second.data->textBytes;
+        recent_.erase(oldest);
+    }
+}
+
 void Assets::ClearCache() {
     templates_.clear();
+    recent_.clear();
+    recentBytes_ = 0;
     assets_.clear();
     pinned_.clear();
 }
 
 std::size_t Assets::ReleaseUnused() {
-    std::size_t released = std::erase_if(templates_, [](const auto& t) { return t.second.use_count() == 1; });
+    std::size_t released = 0;
+    for (auto it = templates_.begin(); it != templates_.end();) {
+        if (it->second.use_count() != 1) {
+            ++it;
+            continue;
+        }
+        recentBytes_ += it->second->textBytes;
+        recent_[it->first] = {std::move(it->second), ++tick_};
+        it = templates_.erase(it);
+        ++released;
+    }
+    ForgetOldTemplates();
     // Assets hold other assets (a catalogue its materials): dropping one can free the next.
     for (bool again = true; again;) {
         const std::size_t n = std::erase_if(

@@ -18,6 +18,9 @@ struct TemplateData {
     std::string path;  // as referred to ("Templates/Pin")
     std::string file;  // file name for messages
     nlohmann::json root;
+    // Of the file's text when it was parsed: its length and a hash of it.
+    std::size_t textBytes = 0;
+    std::size_t textHash = 0;
 };
 using TemplateRef = std::shared_ptr<const TemplateData>;
 
@@ -52,7 +55,17 @@ class Assets {
     // no other asset, no caller), so that memory does not grow with every level played; what is
     // still held keeps its run-time state, and what was dropped is read from its file again when
     // next asked for. Returns how many were dropped. The world calls it after a scene is unloaded.
+    // A dropped template (which has no run-time state) is remembered for a while by the length
+    // and hash of its text (see kMaxRecentTemplateBytes): read again and found unchanged, it is
+    // not parsed again.
     std::size_t ReleaseUnused();
+
+    // Budget of the remembered templates, in bytes of their files' text; those released longest
+    // ago are forgotten first.
+    static constexpr std::size_t kMaxRecentTemplateBytes = std::size_t{2} << 20;
+    std::size_t recentTemplateBytes() const { return recentBytes_; }
+    // How many template files were parsed (tests, benchmarks).
+    std::uint64_t templatesParsed() const { return templatesParsed_; }
 
   private:
     static std::string Key(std::string_view path);
@@ -62,6 +75,17 @@ class Assets {
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> assets_;
     std::set<std::string, std::less<>> loading_;
     std::set<std::string, std::less<>> pinned_;  // put in code: there is no file to read again
+
+    // A released template, remembered by the text it was parsed from.
+    struct Recent {
+        TemplateRef data;
+        std::uint64_t releasedAt = 0;
+    };
+    void ForgetOldTemplates();
+    std::map<std::string, Recent, std::less<>> recent_;
+    std::size_t recentBytes_ = 0;
+    std::uint64_t tick_ = 0;
+    std::uint64_t templatesParsed_ = 0;
 };
 
 }  // namespace engine

@@ -98,9 +98,14 @@ class SoftwareRenderDevice final : public RenderDevice {
 class WindowRenderDevice final : public RenderDevice {
   public:
     WindowRenderDevice(SDL_Window* window, bool owned) : window_(window), owned_(owned) {}
-    bool Create() {
-        SDL_Renderer* r =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    bool Create(bool software = false) {
+        SDL_Renderer* r = nullptr;
+        if (software)
+            // Else SDL would back the window's pixels with a GPU texture, loading the GPU
+            // interface after all (the environment variable of the hint still wins).
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        else
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         if (!r) {
             Log::Error(std::string("render: cannot make a window renderer: ") + SDL_GetError());
@@ -203,13 +208,13 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateSoftwareOn(std::uint32_t* pixe
     return d;
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool software) {
     if (!window) {
         Log::Error("render: no window to draw in");
         return nullptr;
     }
     auto d = std::make_unique<WindowRenderDevice>(window, false);
-    if (!d->Create()) return nullptr;
+    if (!d->Create(software)) return nullptr;
     return d;
 }
 

@@ -33,8 +33,9 @@ class RenderDevice {
     // The same drawing into memory the caller owns (ARGB8888, rows `width` pixels apart), which
     // must outlive the device and never move; its size is fixed.
     static std::unique_ptr<RenderDevice> CreateSoftwareOn(std::uint32_t* pixels, int width, int height);
-    // A renderer on a window the caller made (and keeps owning).
-    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window);
+    // A renderer on a window the caller made (and keeps owning): the GPU's, or with `software`
+    // SDL's software renderer blitting straight into the window, which loads no GPU interface.
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool software = false);
     // Makes a window of its own (owned by the device) and a renderer on it; nullptr (error
     // logged) when no window can be made.
     static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height);

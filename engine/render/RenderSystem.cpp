@@ -89,8 +89,8 @@ void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
 }
 
-bool RenderSystem::UseWindow(SDL_Window* window) {
-    auto d = RenderDevice::CreateForWindow(window);
+bool RenderSystem::UseWindow(SDL_Window* window, bool software) {
+    auto d = RenderDevice::CreateForWindow(window, software);
     if (!d) return false;
     device_ = std::move(d);
     return true;

@@ -34,8 +34,9 @@ class RenderSystem : public System {
 
     // --- device and screen ---
     void SetDevice(std::unique_ptr<RenderDevice> device);
-    // A device on the app's window (which the app keeps owning); false, error logged, on failure.
-    bool UseWindow(SDL_Window* window);
+    // A device on the app's window (which the app keeps owning), the GPU's or SDL's software
+    // renderer (RenderDevice::CreateForWindow); false, error logged, on failure.
+    bool UseWindow(SDL_Window* window, bool software = false);
     // Makes its own window; false, error logged, on failure.
     bool OpenWindow(const std::string& title, int width, int height);
     RenderDevice* device() const { return device_.get(); }

@@ -6,8 +6,6 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_pictureKeys = 1;
-
 float QuarterOctave(float v) {
     return std::exp2(std::round(std::log2(v) * 4.f) / 4.f);
 }
@@ -59,39 +57,36 @@ ShapePicture::View ShapePicture::Get(const ShapeStyle& style, Vec2 ppu) {
     scale.y = std::min(scale.y, (kMaxTexture - 8) / std::max(b.height + margin, 1e-4f));
 
     Entry* hit = nullptr;
-    for (auto& e : entries_)
-        if (e->scale == scale && e->style == baked) {
-            hit = e.get();
+    for (Entry& e : entries_)
+        if (e.picture->scale == scale && e.picture->style == baked) {
+            hit = &e;
             break;
         }
     if (!hit) {
         if (entries_.size() >= kKept) {
             auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                           [](const auto& x, const auto& y) { return x->used < y->used; });
+                                           [](const Entry& x, const Entry& y) { return x.used < y.used; });
             entries_.erase(oldest);
         }
-        auto e = std::make_unique<Entry>();
-        e->style = baked;
-        e->scale = scale;
-        e->image = BakeShape(baked, scale, e->area);
-        e->key = g_pictureKeys++;
+        entries_.push_back({ShapePictureCache::Shared().Get(baked, scale)});
         ++bakes_;
-        hit = e.get();
-        entries_.push_back(std::move(e));
+        hit = &entries_.back();
     }
     hit->used = draws_;
+    CachedShapePicture* const held = hit->picture.get();
     const bool exact = !quantise && scale == ppu;
     if (!quantise && entries_.size() > 1) {
         // Settled: the stretched pictures of the change are no longer wanted.
-        std::erase_if(entries_, [hit](const auto& e) { return e.get() != hit; });
+        std::erase_if(entries_, [&held](const Entry& e) { return e.picture.get() != held; });
     }
+    CachedShapePicture& p = *held;
     View v;
-    v.image = &hit->image;
-    v.picture = &hit->picture;
-    v.area = hit->area;
+    v.image = &p.image;
+    v.picture = &p.picture;
+    v.area = p.area;
     v.toShape = Affine2::Scale(dims.x / (sized ? baked.size.x : 1.f), dims.y / (sized ? baked.size.y : 1.f));
     v.exact = exact;
-    v.key = hit->key;
+    v.key = p.key;
     return v;
 }
 

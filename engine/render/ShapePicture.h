@@ -6,6 +6,7 @@
 
 #include "engine/render/Affine2.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/ShapePictureCache.h"
 #include "engine/render/ShapeRaster.h"
 
 namespace engine {
@@ -16,7 +17,9 @@ namespace engine {
 // size animated, a pulse, a zoom) it is rasterised at quarter-octave steps of its size and of the
 // pixel scale and those pictures are drawn stretched; the last few are kept, so a pulse or a size
 // going back and forth soon stops rasterising at all. Once the size has held still for
-// kSettleDraws draws it is rasterised at its exact size again.
+// kSettleDraws draws it is rasterised at its exact size again. The pictures come from the shared
+// ShapePictureCache: a shape in a look and at a scale drawn before (by another shape, in an
+// earlier scene) is not rasterised again.
 //
 // States:  settled --change--> changed once (exact picture) --change within kSettleDraws draws-->
 //          changing (quantised pictures, up to kKept) --kSettleDraws unchanged draws--> settled
@@ -38,20 +41,16 @@ class ShapePicture {
 
     // The picture to draw `style` at `pixelsPerUnit` (the map's scale along x and y).
     View Get(const ShapeStyle& style, Vec2 pixelsPerUnit);
-    // How many times a picture was rasterised (tests, benchmarks).
+    // How many times a new picture was taken (rasterised, or found in the shared cache): once for
+    // a shape that holds still (tests, benchmarks).
     int bakeCount() const { return bakes_; }
 
   private:
     struct Entry {
-        ShapeStyle style;
-        Vec2 scale{0};
-        Rect area;
-        Image image;
-        BakedPicture picture;
-        std::uint64_t key = 0;
+        ShapePictureRef picture;
         std::uint64_t used = 0;
     };
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<Entry> entries_;
     static constexpr float kSameSizePx = 1e-3f;
     Vec2 lastOnScreen_{0};
     Vec2 lastPpu_{0};

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/records/JsonRecord.h"
 #include "sdk/ads/HouseAdNetwork.h"
@@ -84,17 +84,10 @@ const char* Boot::StatusText(AuthorizationTrackingStatus status) {
     }
 }
 
-// With BOLTFALL_BOOT_TRACE set, each step is also written to stderr as it happens ("boot-step:
-// splash pushed"), for the start-up benchmark, which times the lines from outside.
+// Each step also goes to the start-up trace (BOLTFALL_BOOT_TRACE), which the start-up benchmark
+// times from outside.
 void Boot::Step(std::string name) {
-    static const bool trace = [] {
-        const char* v = std::getenv("BOLTFALL_BOOT_TRACE");
-        return v && *v;
-    }();
-    if (trace) {
-        std::fprintf(stderr, "boot-step: %s\n", name.c_str());
-        std::fflush(stderr);
-    }
+    engine::StartupTrace::Mark(name);
     if (steps_.size() < kMaxSteps) steps_.push_back(std::move(name));
 }
 

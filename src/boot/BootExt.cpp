@@ -53,7 +53,9 @@ engine::Routine BootExt::PushGameView() {
         boot->gameView = engine::Ref<BoltfallGame::GameView>(game);
         game->Begin();
     });
-    co_await views->WaitForReady();
+    // The game view shows without an animation, so the manager is ready at once; awaiting the
+    // waiting routine anyway would hold the boot for a frame after it finished.
+    if (!views->IsReady()) co_await views->WaitForReady();
 }
 
 void BootExt::OnEndBooting() {

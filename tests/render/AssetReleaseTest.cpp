@@ -124,5 +124,39 @@ TEST_F(AssetReleaseTest, ExplicitReleaseDropsOnlyWhatNothingHolds) {
     EXPECT_TRUE(world.assets().Load<engine::Material>("Materials/Made"));
 }
 
+// A released template comes back without being parsed again while its file is unchanged; a changed
+// file is parsed anew, and the remembered ones stay within their budget, the oldest forgotten first.
+TEST_F(AssetReleaseTest, ReleasedTemplatesAreParsedAgainOnlyWhenTheirFileChanged) {
+    World world(World::Options{dir_.path().string(), 1, false});
+    Assets& assets = world.assets();
+    const TemplateData* first = assets.LoadTemplate("Templates/Block").get();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(assets.ReleaseUnused(), 1u);
+    const std::uint64_t parsed = assets.templatesParsed();
+    EXPECT_EQ(assets.LoadTemplate("Templates/Block").get(), first);
+    EXPECT_EQ(assets.templatesParsed(), parsed);
+
+    assets.ReleaseUnused();
+    Block("#00ffff");  // the same length of text
+    const TemplateRef changed = assets.LoadTemplate("Templates/Block");
+    EXPECT_EQ(assets.templatesParsed(), parsed + 1);
+    EXPECT_EQ(changed->root["components"][0]["fillColor"], "#00ffff");
+
+    // Three templates of nearly half the budget each, released one after the other.
+    const std::string padding(Assets::kMaxRecentTemplateBytes * 45 / 100, ' ');
+    for (const char* name : {"A", "B", "C"}) {
+        Write(std::string("Templates/") + name + ".json",
+              "{\"name\": \"" + std::string(name) + "\"" + padding + "}");
+        ASSERT_TRUE(assets.LoadTemplate(std::string("Templates/") + name));
+        assets.ReleaseUnused();
+        EXPECT_LE(assets.recentTemplateBytes(), Assets::kMaxRecentTemplateBytes);
+    }
+    const std::uint64_t before = assets.templatesParsed();
+    ASSERT_TRUE(assets.LoadTemplate("Templates/C"));
+    EXPECT_EQ(assets.templatesParsed(), before);
+    ASSERT_TRUE(assets.LoadTemplate("Templates/A"));
+    EXPECT_EQ(assets.templatesParsed(), before + 1) << "the oldest was forgotten";
+}
+
 }  // namespace
 }  // namespace engine::test

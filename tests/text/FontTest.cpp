@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/text/ArabicShaper.h"
@@ -83,6 +84,40 @@ TEST_F(FontListTest, UnknownFamilyFallsBackToDefaultAndIsReportedOnce) {
     EXPECT_NE(fonts.Get("Fancy", 22), nullptr);
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains("unknown font family 'Fancy'"));
+}
+
+// Faces are read once and shared by the fonts of every size; a font whose faces were first
+// opened at another size must measure, lay out and draw exactly as one opened fresh at its own.
+TEST(FontSizesTest, AFontOfALaterSizeMatchesOneOpenedFreshAtThatSize) {
+    const std::u32string text = DecodeUtf8(AllScripts());
+    struct Look {
+        int ascent, descent, padTop, padBottom, width;
+        Image line;
+    };
+    auto look = [&](const std::shared_ptr<Font>& font) {
+        return Look{font->ascent(),    font->descent(),     font->padTop(),
+                    font->padBottom(), font->Measure(text), font->RenderLine(text, 0xFFFFFFFFu)};
+    };
+    for (const char* family : {"Default", "Bold"}) {
+        std::optional<Look> fresh;
+        {
+            FontLibrary fonts;
+            ASSERT_TRUE(fonts.LoadList(kFontList));
+            fresh = look(fonts.Get(family, 17));
+        }
+        FontLibrary fonts;
+        ASSERT_TRUE(fonts.LoadList(kFontList));
+        ASSERT_NE(fonts.Get(family, 85), nullptr);
+        const Look later = look(fonts.Get(family, 17));
+        EXPECT_EQ(later.ascent, fresh->ascent) << family;
+        EXPECT_EQ(later.descent, fresh->descent) << family;
+        EXPECT_EQ(later.padTop, fresh->padTop) << family;
+        EXPECT_EQ(later.padBottom, fresh->padBottom) << family;
+        EXPECT_EQ(later.width, fresh->width) << family;
+        EXPECT_EQ(later.line.width, fresh->line.width) << family;
+        EXPECT_EQ(later.line.height, fresh->line.height) << family;
+        EXPECT_TRUE(later.line.pixels == fresh->line.pixels) << family;
+    }
 }
 
 std::string WriteFile(const std::string& name, const std::string& content) {
