@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "engine/render/PixelRuns.h"
 #include "engine/render/SoftDiscCache.h"
@@ -147,6 +148,43 @@ TEST(DrawModulated, GivesSdlsModulatedCopyToTheBit) {
                         << to.w << " x " << to.h << ", tint " << int(tint.r) << " " << int(tint.g) << " "
                         << int(tint.b) << " " << int(tint.a) << (opaque ? "" : ", translucent background");
                 }
+    }
+}
+
+// RenderContext draws untextured triangle lists of opaque colours unblended, for speed: SDL's
+// software filler must give them the blended picture, gradients and edges included.
+TEST(OpaqueTriangles, UnblendedGiveTheBlendedPictureToTheBit) {
+    std::mt19937 rng(5);
+    auto coord = [&](int range) {
+        return static_cast<float>(rng() % (range + 20)) - 10.f + (rng() % 1000) / 1000.f;
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (int piece = 0; piece < 140; ++piece) {
+        const int base = static_cast<int>(vertices.size());
+        const float cx = coord(200), cy = coord(150);
+        for (int corner = 0; corner < 4; ++corner) {
+            const SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                              255};
+            vertices.push_back({{cx + coord(6) * 0.5f, cy + coord(4) * 0.5f}, c, {0, 0}});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + k);
+    }
+    for (const bool opaque : {true, false}) {
+        const Image background = Noise(200, 150, 4, opaque);
+        SdlCanvas blended(200, 150), unblended(200, 150);
+        ASSERT_TRUE(blended.renderer && unblended.renderer) << SDL_GetError();
+        blended.Fill(background);
+        unblended.Fill(background);
+        SDL_SetRenderDrawBlendMode(blended.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(unblended.renderer, SDL_BLENDMODE_NONE);
+        for (SdlCanvas* canvas : {&blended, &unblended}) {
+            SDL_RenderGeometry(canvas->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+            SDL_RenderFlush(canvas->renderer);
+        }
+        EXPECT_EQ(unblended.Read().pixels, blended.Read().pixels) << (opaque ? "" : "translucent background");
     }
 }
 
