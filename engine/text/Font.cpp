@@ -49,13 +49,13 @@ namespace {
 
 // Opens one face at a size with the settings every face of the game is drawn with. nullptr, with
 // SDL_ttf's error, when it cannot be opened.
-TTF_Font* OpenFace(const FontFaceSpec& spec, int pixelSize) {
+TTF_Font* OpenFace(const FontFaceSource& source, int pixelSize) {
     TTF_Font* f = nullptr;
-    if (spec.data) {
-        SDL_RWops* rw = SDL_RWFromConstMem(spec.data->data(), static_cast<int>(spec.data->size()));
-        if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, spec.index);
+    if (source.data) {
+        SDL_RWops* rw = SDL_RWFromConstMem(source.data->data(), static_cast<int>(source.data->size()));
+        if (rw) f = TTF_OpenFontIndexRW(rw, 1, pixelSize, source.index);
     } else {
-        f = TTF_OpenFontIndex(spec.path.c_str(), pixelSize, spec.index);
+        f = TTF_OpenFontIndex(source.path.c_str(), pixelSize, source.index);
     }
     if (!f) return nullptr;
     // Shaping by HarfBuzz inside SDL_ttf stays on for kerning and mark placement, but with a
@@ -67,10 +67,11 @@ TTF_Font* OpenFace(const FontFaceSpec& spec, int pixelSize) {
     return f;
 }
 
-std::string ProbeKey(const FontFaceSpec& spec) {
+std::string ProbeKey(const FontFaceSource& source) {
     const std::string where =
-        spec.data ? "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(spec.data.get())) : spec.path;
-    return where + "#" + std::to_string(spec.index);
+        source.data ? "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(source.data.get()))
+                    : source.path;
+    return where + "#" + std::to_string(source.index);
 }
 
 }  // namespace
@@ -104,7 +105,8 @@ ProbeRegistry& Probes() {
 
 }  // namespace
 
-std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceSpec>& faces, int pixelSize) {
+std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceSource>& faces,
+                                 int pixelSize) {
     auto ttf = AcquireTtf();
     if (!ttf) return nullptr;
     if (pixelSize <= 0) {
@@ -118,34 +120,34 @@ std::shared_ptr<Font> Font::Open(std::string family, const std::vector<FontFaceS
     font->ttf_ = ttf;
     ProbeRegistry& registry = Probes();
     std::lock_guard lock(registry.mutex);
-    for (const auto& faceSpec : faces) {
-        const std::string key = ProbeKey(faceSpec);
+    for (const auto& faceSource : faces) {
+        const std::string key = ProbeKey(faceSource);
         std::shared_ptr<Probe> probe;
         if (auto it = registry.live.find(key); it != registry.live.end())
             probe = std::static_pointer_cast<Probe>(it->second.lock());
         if (!probe) {
             probe = std::make_shared<Probe>();
-            probe->font = OpenFace(faceSpec, pixelSize);
+            probe->font = OpenFace(faceSource, pixelSize);
             if (!probe->font) {
-                Log::Error("Font: cannot open face '" + faceSpec.name + "' of family '" + font->family_ +
-                           "' from '" + (faceSpec.data ? std::string("memory") : faceSpec.path) +
+                Log::Error("Font: cannot open face '" + faceSource.name + "' of family '" + font->family_ +
+                           "' from '" + (faceSource.data ? std::string("memory") : faceSource.path) +
                            "': " + TTF_GetError() + "; using the next font of the list");
                 continue;
             }
-            probe->data = faceSpec.data;
+            probe->data = faceSource.data;
             probe->ttf = ttf;
             std::erase_if(registry.live, [](const auto& entry) { return entry.second.expired(); });
             registry.live[key] = probe;
-            if (!faceSpec.data && registry.kept.size() < ProbeRegistry::kMaxKept)
+            if (!faceSource.data && registry.kept.size() < ProbeRegistry::kMaxKept)
                 registry.kept.push_back(probe);
         }
         if (TTF_SetFontSize(probe->font, pixelSize) != 0) {
-            Log::Error("Font: face '" + faceSpec.name + "' of family '" + font->family_ +
+            Log::Error("Font: face '" + faceSource.name + "' of family '" + font->family_ +
                        "' cannot take size " + std::to_string(pixelSize) + ": " + TTF_GetError() +
                        "; using the next font of the list");
             continue;
         }
-        Face face{faceSpec, probe, nullptr, false, TTF_FontAscent(probe->font)};
+        Face face{faceSource, probe, nullptr, false, TTF_FontAscent(probe->font)};
         const int descent = -TTF_FontDescent(probe->font);
         if (font->faces_.empty()) {
             font->ascent_ = face.ascent;
@@ -170,10 +172,10 @@ Font::~Font() {
 TTF_Font* Font::FaceHandle(std::size_t i) const {
     const Face& face = faces_[i];
     if (face.font || face.failed) return face.font;
-    face.font = OpenFace(face.spec, pixelSize_);
+    face.font = OpenFace(face.source, pixelSize_);
     if (!face.font) {
         face.failed = true;
-        Log::Error("Font: cannot open face '" + face.spec.name + "' of family '" + family_ + "' at size " +
+        Log::Error("Font: cannot open face '" + face.source.name + "' of family '" + family_ + "' at size " +
                    std::to_string(pixelSize_) + ": " + TTF_GetError() + "; its text is not drawn");
     }
     return face.font;

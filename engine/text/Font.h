@@ -16,7 +16,7 @@ namespace engine {
 // One font file (a face of a collection file when index > 0) under a name used by the font list.
 // A face read from a resource package carries its file's bytes in `data` instead of a path; every
 // font opened from it shares them, so they outlive the package they came from.
-struct FontFaceSpec {
+struct FontFaceSource {
     std::string name;
     std::string path;
     int index = 0;
@@ -42,7 +42,7 @@ class Font {
     };
 
     // nullptr (error logged) when no face of the list could be opened.
-    static std::shared_ptr<Font> Open(std::string family, const std::vector<FontFaceSpec>& faces,
+    static std::shared_ptr<Font> Open(std::string family, const std::vector<FontFaceSource>& faces,
                                       int pixelSize);
     ~Font();
     Font(const Font&) = delete;
@@ -59,7 +59,7 @@ class Font {
     int padBottom() const { return padBottom_; }
 
     std::size_t faceCount() const { return faces_.size(); }
-    const std::string& FaceName(std::size_t i) const { return faces_[i].spec.name; }
+    const std::string& FaceName(std::size_t i) const { return faces_[i].source.name; }
     // The face opened at this size (on first use); nullptr when it cannot be opened (logged once).
     TTF_Font* FaceHandle(std::size_t i) const;
 
@@ -81,7 +81,7 @@ class Font {
   private:
     struct Probe;
     struct Face {
-        FontFaceSpec spec;
+        FontFaceSource source;
         std::shared_ptr<Probe> probe;      // glyph presence and metrics, shared by every size
         mutable TTF_Font* font = nullptr;  // this size, opened on first use
         mutable bool failed = false;       // opening it at this size failed (logged)

@@ -41,13 +41,13 @@ bool FontLibrary::LoadListText(const std::string& jsonText, const std::string& s
     // A list file next to its fonts may name them relative to itself.
     searchPaths.push_back(fs::path(sourceName).parent_path());
 
-    std::map<std::string, FontFaceSpec> faces;
+    std::map<std::string, FontFaceSource> faces;
     const auto facesIt = j.find("faces");
     if (facesIt == j.end() || !facesIt->is_object()) return fail("\"faces\" must be an object");
     for (const auto& [name, entry] : facesIt->items()) {
         if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
             return fail("face '" + name + "' needs a \"file\"");
-        FontFaceSpec face{name, entry["file"].get<std::string>(), 0};
+        FontFaceSource face{name, entry["file"].get<std::string>(), 0};
         if (entry.contains("index")) {
             if (!entry["index"].is_number_integer() || entry["index"].get<int>() < 0)
                 return fail("face '" + name + "': \"index\" must be a non-negative integer");
@@ -116,7 +116,7 @@ void FontLibrary::ForgetFontsUsing(const std::string& face) {
     });
 }
 
-void FontLibrary::AddFace(FontFaceSpec face) {
+void FontLibrary::AddFace(FontFaceSource face) {
     auto name = face.name;
     faces_[name] = std::move(face);
     ForgetFontsUsing(name);
@@ -138,8 +138,8 @@ void FontLibrary::RemoveFace(const std::string& face) {
     faces_.erase(face);
 }
 
-std::vector<FontFaceSpec> FontLibrary::FacesOf(const std::string& family) const {
-    std::vector<FontFaceSpec> out;
+std::vector<FontFaceSource> FontLibrary::FacesOf(const std::string& family) const {
+    std::vector<FontFaceSource> out;
     auto it = families_.find(family);
     if (it == families_.end()) return out;
     for (const auto& name : it->second)

@@ -32,7 +32,7 @@ class FontLibrary {
     bool LoadListText(const std::string& jsonText, const std::string& sourceName);
 
     // Direct set-up for tools and tests.
-    void AddFace(FontFaceSpec face);
+    void AddFace(FontFaceSource face);
     void SetFamily(const std::string& family, std::vector<std::string> faceNames);
     void SetDefaultFamily(std::string family) { defaultFamily_ = std::move(family); }
     // Drops a family (and a face) added at run time, such as the font of a resource package that
@@ -48,12 +48,12 @@ class FontLibrary {
     const std::string& defaultFamily() const { return defaultFamily_; }
     std::vector<std::string> FamilyNames() const;
     // The faces of a family in fallback order, as resolved (existing files only).
-    std::vector<FontFaceSpec> FacesOf(const std::string& family) const;
+    std::vector<FontFaceSource> FacesOf(const std::string& family) const;
 
   private:
     void ForgetFontsUsing(const std::string& face);
 
-    std::map<std::string, FontFaceSpec> faces_;
+    std::map<std::string, FontFaceSource> faces_;
     std::map<std::string, std::vector<std::string>> families_;
     std::string defaultFamily_ = "Default";
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> open_;

@@ -302,7 +302,7 @@ void Localization::TakeFont(LanguageInfo& info, const std::string& fontName, con
         }
         if (fallback.empty()) fallback = fonts.defaultFamily();
         const std::string face = fontBundle->path() + "#" + fontName;
-        fonts.AddFace(engine::FontFaceSpec{face, {}, faceIndex, bytes});
+        fonts.AddFace(engine::FontFaceSource{face, {}, faceIndex, bytes});
         std::vector<std::string> faces{face};
         for (const auto& behind : fonts.FacesOf(fallback))
             faces.push_back(behind.name);
