@@ -57,6 +57,7 @@ void Graphics::BlitOffset(RenderTexture& src, RenderTexture& dst, const Vec2& of
         Log::Error("Graphics.Blit: a CPU-side texture is written by the in-memory filters only");
         return;
     }
+    if (src.drawnInMemory() && &dst == &system_.screen() && CopyToScreen(src, offset, tint, mode)) return;
     SDL_Texture* s = src.cpuSide() ? src.Upload(device_) : src.Target(device_);
     if (!s) return;
     SDL_Texture* target = TargetOf(dst);
@@ -70,6 +71,26 @@ void Graphics::BlitOffset(RenderTexture& src, RenderTexture& dst, const Vec2& of
     SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(s, 255, 255, 255);
     SDL_SetTextureAlphaMod(s, 255);
+}
+
+bool Graphics::CopyToScreen(RenderTexture& src, const Vec2& offset, const Color& tint, BlendMode mode) {
+    // Only the plain copy of a whole picture of the screen's size: SDL's unblended 1:1 copy is the
+    // same pixels, alpha included.
+    const RenderTexture& screen = system_.screen();
+    const Image& picture = src.memoryPixels();
+    if (mode != BlendMode::Replace || offset != Vec2(0) || Byte(tint.r) != 255 || Byte(tint.g) != 255 ||
+        Byte(tint.b) != 255 || Byte(tint.a) != 255 || picture.width != screen.width ||
+        picture.height != screen.height)
+        return false;
+    device_.SetTarget(nullptr);
+    RenderDevice::DirectPixels px;
+    if (!device_.Direct(px) || px.originX != 0 || px.originY != 0 || px.clipX0 != 0 || px.clipY0 != 0 ||
+        px.clipX1 != screen.width || px.clipY1 != screen.height)
+        return false;
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(&picture.pixels[static_cast<std::size_t>(y) * picture.width], picture.width,
+                    px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch);
+    return true;
 }
 
 void Graphics::Blit(RenderTexture& src, RenderTexture& dst, const Color& tint, BlendMode mode) {

@@ -55,6 +55,9 @@ class Graphics {
 
   private:
     SDL_Texture* TargetOf(RenderTexture& t);
+    // A blit of a picture drawn in memory straight into the offscreen screen, when it is a plain
+    // copy of the whole screen; false (nothing done) otherwise.
+    bool CopyToScreen(RenderTexture& src, const Vec2& offset, const Color& tint, BlendMode mode);
     // The premultiplied pixels of a texture: in place when CPU-side, else read back into `spare`.
     const Image* PremultipliedPixels(RenderTexture& t, Image& spare);
     RenderSystem& system_;

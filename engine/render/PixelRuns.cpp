@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -19,6 +22,17 @@ std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
     };
     const std::uint32_t alpha = ((a * 255u) >> 8) + (((d >> 24) * rest) >> 8);
     return (alpha << 24) | channel(16) | channel(8) | channel(0);
+}
+
+// SDL's blended fill of one pixel: colour and alpha as SDL's blend mode makes them (x / 255 by the
+// usual multiply-and-shift).
+std::uint32_t FillBlend(std::uint32_t c, std::uint32_t d) {
+    const std::uint32_t a = c >> 24, ia = 255 - a;
+    auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+    auto channel = [&](int shift) {
+        return div255(((c >> shift) & 255u) * a + ((d >> shift) & 255u) * ia) << shift;
+    };
+    return ((a + div255((d >> 24) * ia)) << 24) | channel(16) | channel(8) | channel(0);
 }
 
 // x * y / 255 rounded down, exactly, for bytes x and y.
@@ -141,11 +155,89 @@ void PixelRuns::Draw(const Image& source, std::uint32_t* dst, int pitch, int x, 
             if (r.opaque) {
                 std::memcpy(d, s, static_cast<std::size_t>(to - from) * 4);
             } else {
-                for (int k = 0; k < to - from; ++k)
-                    d[k] = Blend(s[k], d[k]);
+                BlendRow(s, d, to - from);
             }
         }
     }
+}
+
+// The row blends work on four pixels at a time in 16-bit lanes, where every product of two bytes
+// fits; they give exactly the scalar blends' results, which the rest of a row (and machines
+// without the vector unit) use.
+void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i a32 = _mm_srli_epi32(s, 24);
+        const __m128i skip = _mm_cmpeq_epi32(a32, zero);
+        if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        // The alpha channel blends as if its source were 255.
+        const __m128i so = _mm_or_si128(s, alphaByte);
+        auto half = [&](__m128i sh, __m128i dh, __m128i raw) {
+            __m128i a = _mm_shufflelo_epi16(raw, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i rest = _mm_sub_epi16(full, a);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sh, a), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(dh, rest), 8));
+        };
+        const __m128i lo =
+            half(_mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi =
+            half(_mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        __m128i out = _mm_packus_epi16(lo, hi);
+        const __m128i copy = _mm_cmpeq_epi32(a32, opaque);
+        out = _mm_or_si128(_mm_and_si128(copy, s), _mm_andnot_si128(copy, out));
+        out = _mm_or_si128(_mm_and_si128(skip, d), _mm_andnot_si128(skip, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), out);
+    }
+#endif
+    for (; k < n; ++k) {
+        const std::uint32_t a = src[k] >> 24;
+        if (a == 255)
+            dst[k] = src[k];
+        else if (a != 0)
+            dst[k] = Blend(src[k], dst[k]);
+    }
+}
+
+void BlendFillRow(std::uint32_t argb, std::uint32_t* dst, int n) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 0) return;
+    if (a == 255) {
+        std::fill(dst, dst + n, argb);
+        return;
+    }
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const auto ia = static_cast<short>(255 - a);
+    const __m128i rest = _mm_set1_epi16(ia);
+    // Per channel: colour * alpha added before the division, and for the alpha channel the
+    // source alpha added after it.
+    const auto pre = [&](int shift) { return static_cast<short>(((argb >> shift) & 255u) * a); };
+    const __m128i before = _mm_setr_epi16(pre(0), pre(8), pre(16), 0, pre(0), pre(8), pre(16), 0);
+    const __m128i after = _mm_setr_epi16(0, 0, 0, static_cast<short>(a), 0, 0, 0, static_cast<short>(a));
+    auto half = [&](__m128i dh) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(dh, rest), before);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        return _mm_add_epi16(q, after);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i out =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), out);
+    }
+#endif
+    for (; k < n; ++k)
+        dst[k] = FillBlend(argb, dst[k]);
 }
 
 void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const PixelBox& to,
@@ -161,19 +253,20 @@ void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const Pix
     for (int x = x0; x < x1; ++x)
         columns[x - x0] =
             std::min(source.width - 1, static_cast<int>((2LL * (x - to.x0) + 1) * source.width / (2LL * w)));
+    // Rows of the picture repeat down a stretch: each is gathered once and blended as a row.
+    thread_local std::vector<std::uint32_t> gathered;
+    gathered.resize(columns.size());
+    int gatheredRow = -1;
     for (int y = y0; y < y1; ++y) {
         const int sy = std::min(source.height - 1,
                                 static_cast<int>((2LL * (y - to.y0) + 1) * source.height / (2LL * h)));
-        const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
-        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t s = src[columns[x - x0]];
-            const std::uint32_t a = s >> 24;
-            if (a == 255)
-                out[x] = s;
-            else if (a != 0)
-                out[x] = Blend(s, out[x]);
+        if (sy != gatheredRow) {
+            const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                gathered[i] = src[columns[i]];
+            gatheredRow = sy;
         }
+        BlendRow(gathered.data(), dst + static_cast<std::ptrdiff_t>(y) * pitch + x0, x1 - x0);
     }
 }
 
@@ -200,14 +293,55 @@ bool DrawModulated(const Image& source, std::uint32_t tint, std::uint32_t* dst, 
     columns.resize(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns[x - x0] = static_cast<int>((stepX / 2 + stepX * static_cast<std::uint32_t>(x - to.x0)) >> 16);
+    thread_local std::vector<std::uint32_t> gathered;
+    gathered.resize(columns.size());
+    int gatheredRow = -1;
     for (int y = y0; y < y1; ++y) {
         const auto sy = static_cast<int>((stepY / 2 + stepY * static_cast<std::uint32_t>(y - to.y0)) >> 16);
-        const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
-        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t s = src[columns[x - x0]];
+        if (sy != gatheredRow) {
+            const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                gathered[i] = src[columns[i]];
+            gatheredRow = sy;
+        }
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch + x0;
+        const int n = x1 - x0;
+        int k = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time in 16-bit lanes, the same arithmetic as ModulatedBlend (a product
+        // of two bytes divided by 255 fits a lane throughout).
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        const auto t = [&](int shift) { return static_cast<short>((tint >> shift) & 255u); };
+        const __m128i tints = _mm_setr_epi16(t(0), t(8), t(16), t(24), t(0), t(8), t(16), t(24));
+        const auto mulDiv255 = [&](__m128i u, __m128i v) {
+            const __m128i p = _mm_add_epi16(_mm_mullo_epi16(u, v), one);
+            return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+        };
+        const auto half = [&](__m128i sh, __m128i dh) {
+            const __m128i m = mulDiv255(sh, tints);  // tinted colour, and the alpha times the tint's
+            __m128i a = _mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            // Colour times its alpha; the alpha lane keeps the alpha itself.
+            const __m128i p =
+                _mm_or_si128(_mm_andnot_si128(alphaLanes, mulDiv255(m, a)), _mm_and_si128(alphaLanes, m));
+            return _mm_add_epi16(p, mulDiv255(_mm_sub_epi16(full, a), dh));
+        };
+        for (; k + 4 <= n; k += 4) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gathered.data() + k));
+            const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(sv, 24), zero);
+            if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+            __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+            r = _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), r);
+        }
+#endif
+        for (; k < n; ++k) {
+            const std::uint32_t s = gathered[k];
             // A transparent source pixel leaves the destination as it is.
-            if (s >> 24) out[x] = blend(s, out[x]);
+            if (s >> 24) out[k] = blend(s, out[k]);
         }
     }
     return true;

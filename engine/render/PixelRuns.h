@@ -40,6 +40,13 @@ class PixelRuns {
     std::vector<std::uint32_t> rowStart_;  // runs of row y: [rowStart_[y], rowStart_[y + 1])
 };
 
+// SDL's blended software copy of n straight-alpha pixels `src` onto `dst`, to the bit (the blend
+// Draw uses): a transparent source pixel leaves its destination, an opaque one replaces it.
+void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n);
+
+// SDL's blended software fill of n pixels with one straight-alpha colour `argb`, to the bit.
+void BlendFillRow(std::uint32_t argb, std::uint32_t* dst, int n);
+
 // Draws `source` stretched over the destination rectangle `to` (nearest pixel, as SDL's scaled
 // copy samples) onto ARGB pixels `dst`, blended as Draw blends; only pixels inside `clip` change.
 // For pictures drawn at a passing size (a shape whose size is animated), where making runs for

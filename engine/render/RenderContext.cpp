@@ -59,30 +59,8 @@ void BlendFill(const RenderDevice::DirectPixels& px, int x0, int y0, int x1, int
     y0 = std::max(y0 + px.originY, px.clipY0);
     y1 = std::min(y1 + px.originY, px.clipY1);
     if (x1 <= x0 || y1 <= y0) return;
-    const std::uint32_t a = c.a, ia = 255 - a;
-    const std::uint32_t sr = c.r * a, sg = c.g * a, sb = c.b * a;
-    // What lies under a fill comes in long stretches of one colour: the last result is kept.
-    std::uint32_t under = 0, result = 0;
-    bool kept = false;
-    for (int y = y0; y < y1; ++y) {
-        std::uint32_t* row = px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t d = row[x];
-            if (d != under || !kept) {
-                under = d;
-                kept = true;
-                const std::uint32_t da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                // Source over: colour and alpha as SDL's blend mode makes them (x / 255 by the
-                // usual multiply-and-shift).
-                auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
-                const std::uint32_t rr = div255(sr + dr * ia), rg = div255(sg + dg * ia),
-                                    rb = div255(sb + db * ia);
-                const std::uint32_t ra = a + div255(da * ia);
-                result = (ra << 24) | (rr << 16) | (rg << 8) | rb;
-            }
-            row[x] = result;
-        }
-    }
+    for (int y = y0; y < y1; ++y)
+        BlendFillRow(Argb(c), px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch + x0, x1 - x0);
 }
 }  // namespace
 
@@ -352,6 +330,20 @@ void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& col
             // or changing colour share their pictures.
             const std::uint32_t argb = QuantisedArgb(color);
             if ((argb >> 24) == 0) return;  // under 1/126 opacity: invisible
+            RenderDevice::DirectPixels px;
+            if (device_.Direct(px)) {
+                // The offscreen device takes the same disc straight into its pixels, placed where
+                // the 1:1 copy would put it.
+                const int x0 = static_cast<int>(std::lround(quad.x)),
+                          y0 = static_cast<int>(std::lround(quad.y));
+                const int side = 2 * whole + 2;
+                if (x0 + side <= 0 || y0 + side <= 0 || x0 >= w_ || y0 >= h_) return;
+                Touch(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + side),
+                      static_cast<float>(y0 + side));
+                system_.tintedDiscs().Draw(whole, argb, px.pixels, px.pitch, px.originX + x0, px.originY + y0,
+                                           {px.clipX0, px.clipY0, px.clipX1, px.clipY1});
+                return;
+            }
             if (SDL_Texture* t = system_.tintedDiscs().Get(device_, whole, argb)) {
                 DrawQuad(t, Affine2{}, quad, {0, 0, 1, 1}, Color::White(), true);
                 return;

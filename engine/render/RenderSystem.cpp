@@ -309,6 +309,14 @@ void RenderSystem::DrawCamera(World& world, Camera& cam) {
         if (e->enabled()) effects.push_back(e);
     Graphics g(*this, d);
     if (effects.empty()) {
+        // A target the camera clears is drawn in memory on the offscreen device (see RenderTexture).
+        if (&final != &screen_ && d.offscreen() && cam.clearFlags == CameraClear::SolidColor)
+            if (RenderDevice* memory = final.MemoryDevice()) {
+                DrawRenderers(world, cam, *memory, nullptr, w, h);
+                memory->Flush();
+                final.MarkDrawnInMemory();
+                return;
+            }
         SDL_Texture* target = &final == &screen_ ? nullptr : final.Target(d);
         if (&final != &screen_ && !target) return;
         DrawRenderers(world, cam, d, target, w, h);

@@ -12,7 +12,32 @@ namespace engine {
 
 ENGINE_REGISTER_ASSET(RenderTexture, "RenderTexture");
 
+SDL_Texture* RenderTexture::Target(RenderDevice& device) {
+    SDL_Texture* t = gpu_.Target(device, width, height);
+    if (t && memoryNewer_ && memory_.width == width && memory_.height == height) {
+        if (SDL_UpdateTexture(t, nullptr, memory_.pixels.data(), width * 4) != 0)
+            Log::Error(std::string("render: cannot write a render texture: ") + SDL_GetError());
+    }
+    memoryNewer_ = false;
+    return t;
+}
+
+RenderDevice* RenderTexture::MemoryDevice() {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (!memoryDevice_ || memory_.width != width || memory_.height != height) {
+        memoryDevice_.reset();
+        memoryNewer_ = false;
+        memory_ = Image(width, height);
+        memoryDevice_ = RenderDevice::CreateSoftwareOn(memory_.pixels.data(), width, height);
+    }
+    return memoryDevice_.get();
+}
+
 bool RenderTexture::ReadPixels(RenderDevice& device, Image& out) {
+    if (memoryNewer_) {
+        out = memory_;
+        return true;
+    }
     SDL_Texture* t = Target(device);
     if (!t) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(device.sdl());
@@ -27,7 +52,7 @@ bool RenderTexture::WritePixels(RenderDevice& device, const Image& image) {
         Log::Error("render: image size does not match the render texture");
         return false;
     }
-    SDL_Texture* t = Target(device);
+    SDL_Texture* t = Target(device);  // the device picture is the current one from here on
     if (!t) return false;
     if (SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4) != 0) {
         Log::Error(std::string("render: cannot write a render texture: ") + SDL_GetError());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/DataAsset.h"
 #include "engine/render/PixelRuns.h"
 #include "engine/render/RenderDevice.h"
@@ -13,6 +15,15 @@ namespace engine {
 // A CPU-side texture (camera effects that filter in memory) keeps its picture in `cpuPixels()`,
 // premultiplied, and is never a device target: nothing is read back from the graphics card for it.
 // Used as a blit source it is uploaded.
+//
+// A camera target of the offscreen software device is drawn in memory instead, by a software
+// device of its own on `memoryPixels()` (straight alpha, as SDL draws): SDL's target textures
+// cannot be written directly, and a scene full of soft particles costs several times as much
+// through SDL's copies. The memory picture is then the newer one until something uses the device
+// target, which first takes the memory picture over (one upload).
+//
+// States: device picture current --drawn in memory--> memory picture newer --Target() (an upload)
+// or WritePixels--> device picture current.
 class RenderTexture : public DataAsset {
   public:
     RenderTexture() = default;
@@ -34,12 +45,18 @@ class RenderTexture : public DataAsset {
         width = w;
         height = h;
     }
-    // The device target (nullptr, error logged, when it cannot be made).
-    SDL_Texture* Target(RenderDevice& device) { return gpu_.Target(device, width, height); }
+    // The device target (nullptr, error logged, when it cannot be made), holding the memory
+    // picture when that was newer.
+    SDL_Texture* Target(RenderDevice& device);
     // Draws into it, then reads its pixels back (tests, effects that work on the CPU).
     bool ReadPixels(RenderDevice& device, Image& out);
     bool WritePixels(RenderDevice& device, const Image& image);
-    void Release() { gpu_.Reset(); }
+    void Release() {
+        gpu_.Reset();
+        memoryDevice_.reset();
+        memory_ = Image();
+        memoryNewer_ = false;
+    }
 
     bool cpuSide() const { return cpuSide_; }
     // The in-memory picture of a CPU-side texture, sized to width x height (contents undefined
@@ -55,6 +72,14 @@ class RenderTexture : public DataAsset {
         hasLive_ = true;
     }
 
+    // The software device drawing into the memory picture, made for the current size (nullptr,
+    // error logged, when it cannot be made).
+    RenderDevice* MemoryDevice();
+    // After drawing through MemoryDevice: the memory picture is the texture's picture now.
+    void MarkDrawnInMemory() { memoryNewer_ = true; }
+    bool drawnInMemory() const { return memoryNewer_; }
+    const Image& memoryPixels() const { return memory_; }
+
   private:
     GpuTexture gpu_;
     bool cpuSide_ = false;
@@ -62,6 +87,9 @@ class RenderTexture : public DataAsset {
     Image straight_;
     PixelBox live_;
     bool hasLive_ = false;
+    Image memory_;
+    std::unique_ptr<RenderDevice> memoryDevice_;
+    bool memoryNewer_ = false;
 };
 using RenderTextureRef = std::shared_ptr<RenderTexture>;
 

@@ -13,6 +13,14 @@ std::uint8_t DiscAlpha(int x, int y, int radius) {
     const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
     return static_cast<std::uint8_t>(std::lround(std::clamp(radius - d + 0.5f, 0.f, 1.f) * 255));
 }
+
+// The pixels SDL's modulated copy of the white disc would blend: colour = the tint, alpha =
+// coverage * tint alpha / 255 (truncated, as SDL rounds).
+void Tint(const std::uint8_t* cover, std::uint32_t argb, std::uint32_t* out, std::size_t n) {
+    const std::uint32_t rgb = argb & 0xffffffu, alpha = argb >> 24;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = ((cover[i] * alpha / 255u) << 24) | rgb;
+}
 }  // namespace
 
 Image SoftDiscImage(int r) {
@@ -52,15 +60,11 @@ SDL_Texture* SoftDiscCache::Get(RenderDevice& device, int r, std::uint32_t argb)
     if (madeThisFrame_ >= kMaxNewPerFrame) return nullptr;
     ++madeThisFrame_;
 
-    // The pixels SDL's modulated copy of the white disc would blend: colour = the tint, alpha =
-    // coverage * tint alpha / 255 (truncated, as SDL rounds).
     const std::vector<std::uint8_t>& cover = Coverage(r);
     const int size = 2 * r + 2;
-    const std::uint32_t rgb = argb & 0xffffffu, alpha = argb >> 24;
     scratch_.width = scratch_.height = size;
     scratch_.pixels.resize(cover.size());
-    for (std::size_t i = 0; i < cover.size(); ++i)
-        scratch_.pixels[i] = ((cover[i] * alpha / 255u) << 24) | rgb;
+    Tint(cover.data(), argb, scratch_.pixels.data(), cover.size());
     Entry& e = entries_[key];
     SDL_Texture* t = e.texture.Upload(device, scratch_);
     if (!t) {
@@ -72,6 +76,21 @@ SDL_Texture* SoftDiscCache::Get(RenderDevice& device, int r, std::uint32_t argb)
     bytes_ += e.bytes;
     if (bytes_ > kMaxBytes) Trim();
     return t;
+}
+
+void SoftDiscCache::Draw(int r, std::uint32_t argb, std::uint32_t* dst, int pitch, int x, int y,
+                         const PixelBox& clip) {
+    if (r < 1 || r > kMaxRadius || (argb >> 24) == 0) return;
+    const std::vector<std::uint8_t>& cover = Coverage(r);
+    const int size = 2 * r + 2;
+    const int x0 = std::max(x, clip.x0), x1 = std::min(x + size, clip.x1);
+    const int y0 = std::max(y, clip.y0), y1 = std::min(y + size, clip.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    row_.resize(static_cast<std::size_t>(x1 - x0));
+    for (int py = y0; py < y1; ++py) {
+        Tint(&cover[static_cast<std::size_t>(py - y) * size + (x0 - x)], argb, row_.data(), row_.size());
+        BlendRow(row_.data(), dst + static_cast<std::ptrdiff_t>(py) * pitch + x0, x1 - x0);
+    }
 }
 
 void SoftDiscCache::Trim() {

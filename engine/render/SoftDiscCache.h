@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ class SoftDiscCache {
     // colour and its alpha times the disc's coverage, rounded as SDL's modulation rounds), or
     // nullptr when this frame's quota of new discs is spent or the device fails.
     SDL_Texture* Get(RenderDevice& device, int radiusPx, std::uint32_t argb);
+    // The same disc written straight into ARGB pixels `dst` (rows `pitch` pixels apart) with its
+    // square's top-left corner at (x, y), only pixels inside `clip` changing: the very picture the
+    // blended copy of Get's texture gives, with no texture made and no quota spent (the offscreen
+    // device, which draws smoke of hundreds of fading puffs a frame).
+    void Draw(int radiusPx, std::uint32_t argb, std::uint32_t* dst, int pitch, int x, int y,
+              const PixelBox& clip);
     // Starts a new frame: renews the quota and lets the discs of earlier frames be dropped.
     void NextFrame();
     void Clear();
@@ -54,6 +61,7 @@ class SoftDiscCache {
     int madeThisFrame_ = 0;
     std::size_t bytes_ = 0;
     Image scratch_;
+    std::vector<std::uint32_t> row_;
 };
 
 }  // namespace engine

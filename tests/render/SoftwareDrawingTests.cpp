@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/render/Graphics.h"
 #include "engine/render/PixelRuns.h"
 #include "engine/render/SoftDiscCache.h"
 #include "tests/render/RenderFixture.h"
@@ -188,6 +190,87 @@ TEST(OpaqueTriangles, UnblendedGiveTheBlendedPictureToTheBit) {
     }
 }
 
+// The row blends go four pixels at a time; every row width puts a different number of pixels
+// through the one-pixel rest. The copy is SDL's to the bit; the fill is within one step of SDL's
+// own (which divides its two products apart), and a row of it is the same as its pixels one by one.
+TEST(RowBlends, GiveSdlsBlendedCopyAndFillPixelForPixel) {
+    const int widths[] = {1, 3, 4, 5, 8, 13, 37};
+    const SDL_Color fills[] = {{255, 0, 0, 1}, {30, 200, 90, 77}, {255, 255, 255, 128}, {0, 0, 0, 254}};
+    for (const bool opaque : {true, false}) {
+        const Image background = Noise(40, 4, 7, opaque);
+        for (const int width : widths) {
+            const Image pic = Noise(width, 4, 11 + width);
+            SdlCanvas want(40, 4), got(40, 4);
+            ASSERT_TRUE(want.renderer && got.renderer) << SDL_GetError();
+            want.Fill(background);
+            got.Fill(background);
+            want.Copy(pic, 2, 0);
+            for (int y = 0; y < 4; ++y)
+                BlendRow(&pic.pixels[static_cast<std::size_t>(y) * width], got.pixels() + y * got.pitch() + 2,
+                         width);
+            EXPECT_EQ(got.Read().pixels, want.Read().pixels)
+                << "copy " << width << (opaque ? "" : " translucent");
+
+            for (const SDL_Color& c : fills) {
+                const std::string name = "fill " + std::to_string(width) + " alpha " + std::to_string(c.a) +
+                                         (opaque ? "" : " translucent");
+                want.Fill(background);
+                got.Fill(background);
+                SDL_SetRenderDrawBlendMode(want.renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(want.renderer, c.r, c.g, c.b, c.a);
+                const SDL_Rect box{2, 0, width, 4};
+                SDL_RenderFillRect(want.renderer, &box);
+                SDL_RenderFlush(want.renderer);
+                const std::uint32_t argb =
+                    (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+                Image single = background;
+                for (int y = 0; y < 4; ++y) {
+                    BlendFillRow(argb, got.pixels() + y * got.pitch() + 2, width);
+                    for (int x = 0; x < width; ++x)
+                        BlendFillRow(argb, &single.At(2 + x, y), 1);
+                }
+                const Image rows = got.Read(), sdl = want.Read();
+                EXPECT_EQ(rows.pixels, single.pixels) << name;
+                for (std::size_t i = 0; i < rows.pixels.size(); ++i)
+                    for (int shift = 0; shift < 32; shift += 8)
+                        ASSERT_LE(std::abs(static_cast<int>((rows.pixels[i] >> shift) & 255) -
+                                           static_cast<int>((sdl.pixels[i] >> shift) & 255)),
+                                  1)
+                            << name << ", pixel " << i;
+            }
+        }
+    }
+}
+
+// Smoke on the offscreen device is written straight into its pixels: the same picture as the
+// blended copy of the disc texture the cache makes for a window.
+TEST(SoftDiscCache, DiscWrittenInMemoryIsTheCopyOfItsTexture) {
+    struct Case {
+        int radius;
+        std::uint32_t argb;
+        int x, y;
+    } cases[] = {{1, 0xccff8040u, 5, 5},    {7, 0x10ffffffu, 10, 3},     {30, 0xfff0e0d0u, -20, -9},
+                 {12, 0x80123456u, 30, 32}, {96, 0x40ffffffu, -90, -80}, {4, 0x01ffffffu, 2, 2}};
+    const Image background = Noise(48, 48, 3, true);
+    SoftDiscCache cache;
+    for (const Case& c : cases) {
+        const Image white = SoftDiscImage(c.radius);
+        Image tinted(white.width, white.height);
+        for (std::size_t i = 0; i < white.pixels.size(); ++i)
+            tinted.pixels[i] =
+                (((white.pixels[i] >> 24) * (c.argb >> 24) / 255u) << 24) | (c.argb & 0xffffffu);
+        SdlCanvas want(48, 48), got(48, 48);
+        ASSERT_TRUE(want.renderer && got.renderer) << SDL_GetError();
+        want.Fill(background);
+        got.Fill(background);
+        want.Copy(tinted, c.x, c.y);
+        cache.Draw(c.radius, c.argb, got.pixels(), got.pitch(), c.x, c.y, {0, 0, 48, 48});
+        EXPECT_EQ(got.Read().pixels, want.Read().pixels)
+            << "radius " << c.radius << " at " << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(cache.size(), 0u) << "no texture is made for it";
+}
+
 TEST(DrawModulated, ClipLimitsTheWrites) {
     const Image pic(10, 10, 0xffff0000u);
     Image canvas(20, 20, 0xff000000u);
@@ -305,21 +388,68 @@ TEST_F(RenderFixture, ScreenPictureInRunsEqualsTheRenderTexturePictureInPieces) 
         s->style.softness = i == 7 ? 0.3f : 0;
         s->sortingOrder = i;
     }
-    // The same view into a render texture, where the pieces go through SDL.
+    // The same view into a render texture: one its camera clears, drawn in memory as the screen
+    // is, and one drawn over what it holds, where the pieces go through SDL.
+    for (const bool clears : {true, false}) {
+        auto target = RenderTexture::Create(100, 100);
+        GameObject* o = world_.CreateObject("Texture Camera");
+        o->transform().SetPosition({0, 0, -10});
+        auto* rtCam = o->AddComponent<Camera>();
+        rtCam->targetTexture = target;
+        rtCam->backgroundColor = kBackground;
+        if (!clears) {
+            rtCam->clearFlags = CameraClear::Nothing;
+            Image filled;
+            ASSERT_TRUE(rs().RenderToImage(world_, filled));  // makes the device
+            ASSERT_TRUE(target->WritePixels(*rs().device(), Image(100, 100, 0xff333333u)));
+        }
+        Image screen, texture;
+        ASSERT_TRUE(rs().RenderToImage(world_, screen));
+        EXPECT_EQ(target->drawnInMemory(), clears);
+        ASSERT_TRUE(target->ReadPixels(*rs().device(), texture));
+        ASSERT_EQ(screen.width, texture.width);
+        int differing = 0;
+        for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+            if (screen.pixels[i] != texture.pixels[i]) ++differing;
+        EXPECT_EQ(differing, 0) << (clears ? "in memory" : "through SDL");
+        world_.DestroyImmediate(o);
+    }
+}
+
+// What a camera drew into a target in memory reaches every reader: a plain copy onto the screen
+// is written straight, a tinted one goes through the device, which takes the picture over first.
+class CopyEffect : public CameraEffect {
+  public:
+    RenderTexture* from = nullptr;
+    Color tint = Color::White();
+    void OnRenderImage(Graphics& g, RenderTexture&, RenderTexture& dst) override { g.Blit(*from, dst, tint); }
+};
+
+TEST_F(RenderFixture, TargetDrawnInMemoryReachesTheScreenAndTheDevice) {
+    Shape({0, 0, 0}, ShapeKind::Rectangle, {4, 4}, Color(1, 1, 1, 1), 1);
     auto target = RenderTexture::Create(100, 100);
     GameObject* o = world_.CreateObject("Texture Camera");
     o->transform().SetPosition({0, 0, -10});
     auto* rtCam = o->AddComponent<Camera>();
     rtCam->targetTexture = target;
-    rtCam->backgroundColor = kBackground;
-    Image screen, texture;
-    ASSERT_TRUE(rs().RenderToImage(world_, screen));
-    ASSERT_TRUE(target->ReadPixels(*rs().device(), texture));
-    ASSERT_EQ(screen.width, texture.width);
-    int differing = 0;
-    for (std::size_t i = 0; i < screen.pixels.size(); ++i)
-        if (screen.pixels[i] != texture.pixels[i]) ++differing;
-    EXPECT_EQ(differing, 0);
+    rtCam->backgroundColor = Color(0, 0, 1, 1);
+    rtCam->depth = -1;
+    camera_->cullingMask = 0;
+    auto* copy = camera_->gameObject().AddComponent<CopyEffect>();
+    copy->from = target.get();
+    struct Case {
+        const char* name;
+        Color tint, centre, corner;
+    } cases[] = {{"plain", Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(0, 0, 1, 1)},
+                 {"tinted", Color(1, 0, 1, 1), Color(1, 0, 1, 1), Color(0, 0, 1, 1)}};
+    for (const Case& c : cases) {
+        copy->tint = c.tint;
+        Image img;
+        ASSERT_TRUE(rs().RenderToImage(world_, img));
+        EXPECT_TRUE(Near(img.ColorAt(50, 50), c.centre)) << c.name;
+        EXPECT_TRUE(Near(img.ColorAt(3, 3), c.corner)) << c.name;
+    }
+    EXPECT_FALSE(target->drawnInMemory()) << "the tinted copy uploaded it";
 }
 
 TEST_F(RenderFixture, DirectDrawingKeepsToTheRenderersClipRectangle) {
