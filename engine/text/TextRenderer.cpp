@@ -85,24 +85,44 @@ int OutlineMargin(const TextStyle& style) {
 Image DilateAlpha(const Image& src, int radius, std::uint32_t argb) {
     radius = std::max(radius, 0);
     Image out(src.width + 2 * radius, src.height + 2 * radius);
-    std::vector<std::pair<int, int>> disc;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius + radius) disc.emplace_back(dx, dy);
+    if (src.empty()) return out;
+    // The disc is the offsets with dx^2 + dy^2 <= r^2 + r: each of its rows dy spans |dx| <= its
+    // half width. The strongest alpha over the disc is so the strongest over the rows' spans, and
+    // the strongest over a span of a row is found for every position at once (van Herk's running
+    // maxima from both ends of blocks of the span's length): a few steps a pixel for each disc row
+    // instead of one for each disc pixel, which made outlined titles cost milliseconds.
+    const int ow = out.width;
+    std::vector<std::uint8_t> best(static_cast<std::size_t>(ow) * out.height, 0);
+    std::vector<std::uint8_t> row, fromLeft, fromRight;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        int half = 0;
+        while ((half + 1) * (half + 1) + dy * dy <= radius * radius + radius)
+            ++half;
+        const int span = 2 * half + 1, n = ow + 2 * half;
+        row.assign(static_cast<std::size_t>(n), 0);
+        fromLeft.resize(row.size());
+        fromRight.resize(row.size());
+        for (int sy = 0; sy < src.height; ++sy) {
+            const int y = sy + radius - dy;  // the output row this source row reaches at this dy
+            if (y < 0 || y >= out.height) continue;
+            // row[j] holds source column j - radius - half: output column x spans row[x .. x + 2 half].
+            for (int sx = 0; sx < src.width; ++sx)
+                row[static_cast<std::size_t>(sx + radius + half)] =
+                    static_cast<std::uint8_t>(src.At(sx, sy) >> 24);
+            for (int j = 0; j < n; ++j)
+                fromLeft[j] = j % span == 0 ? row[j] : std::max(fromLeft[j - 1], row[j]);
+            for (int j = n - 1; j >= 0; --j)
+                fromRight[j] =
+                    (j + 1) % span == 0 || j == n - 1 ? row[j] : std::max(fromRight[j + 1], row[j]);
+            std::uint8_t* target = &best[static_cast<std::size_t>(y) * ow];
+            for (int x = 0; x < ow; ++x)
+                target[x] = std::max({target[x], fromRight[x], fromLeft[x + 2 * half]});
+        }
+    }
     const std::uint32_t rgb = argb & 0x00FFFFFF;
     const std::uint32_t alphaScale = argb >> 24;
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            std::uint32_t best = 0;
-            for (auto [dx, dy] : disc) {
-                const int sx = x - radius + dx;
-                const int sy = y - radius + dy;
-                if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
-                best = std::max(best, src.At(sx, sy) >> 24);
-                if (best == 255) break;
-            }
-            if (best) out.At(x, y) = (((best * alphaScale + 127) / 255) << 24) | rgb;
-        }
+    for (std::size_t i = 0; i < best.size(); ++i)
+        if (best[i]) out.pixels[i] = (((best[i] * alphaScale + 127) / 255) << 24) | rgb;
     return out;
 }
 

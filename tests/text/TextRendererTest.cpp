@@ -185,6 +185,37 @@ TEST_F(TextRendererTest, OutlineSurroundsTheGlyphsInItsColour) {
     EXPECT_GT(white, 50) << "the fill is drawn over the outline";
 }
 
+// Every outline pixel takes the strongest alpha within its disc (offsets with dx^2 + dy^2 <=
+// r^2 + r), whatever the radius, and pixels near the picture's edges only look inside it.
+TEST(DilateAlphaTest, EachPixelTakesTheStrongestAlphaOfItsDisc) {
+    Image src(23, 9);
+    std::uint32_t seed = 7;
+    for (auto& p : src.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t a = (seed >> 24) % 5 == 0 ? (seed >> 16) & 255u : 0u;
+        p = (a << 24) | 0xFFFFFFu;
+    }
+    for (const int r : {0, 1, 2, 3, 6}) {
+        const Image out = DilateAlpha(src, r, 0x80102030u);
+        ASSERT_EQ(out.width, src.width + 2 * r);
+        ASSERT_EQ(out.height, src.height + 2 * r);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                std::uint32_t best = 0;
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int sx = x - r + dx, sy = y - r + dy;
+                        if (dx * dx + dy * dy > r * r + r || sx < 0 || sy < 0 || sx >= src.width ||
+                            sy >= src.height)
+                            continue;
+                        best = std::max(best, src.At(sx, sy) >> 24);
+                    }
+                const std::uint32_t want = best ? (((best * 0x80u + 127) / 255) << 24) | 0x102030u : 0u;
+                ASSERT_EQ(out.At(x, y), want) << "radius " << r << " at " << x << ", " << y;
+            }
+    }
+}
+
 // Column coverage profile of a line image.
 std::vector<int> Columns(const Image& img) {
     std::vector<int> cols(static_cast<std::size_t>(img.width));
