@@ -48,6 +48,7 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     auto& ps = *parent.promise().state;
     auto child = Release();
     ps.child = child;
+    if (child) child->parent = parent.promise().state;
     detail::WaitBase::Suspend(ps, WaitKind::Child);
     if (ps.owner && child) ps.owner->world().StartRoutineOn(*ps.owner, child);
     return true;

@@ -20,7 +20,9 @@ class Component;
 //   StartRoutine(Open());
 //
 // Starting runs the body synchronously up to its first suspension; every suspension resumes on a
-// later frame, at the point of the frame that its wait names (see World::Frame).
+// later frame, at the point of the frame that its wait names (see World::Frame). A routine waiting
+// on a nested one resumes as soon as the nested one finishes, at that point of that frame (but
+// never in the frame it started waiting).
 enum class WaitKind : std::uint8_t {
     None,        // running, or not yet started
     NextFrame,   // after the per-frame hooks of the next frame
@@ -43,6 +45,7 @@ struct RoutineState {
     std::int64_t suspendFixedStep = 0;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
+    std::weak_ptr<RoutineState> parent;  // the routine waiting on this one, if any
     std::shared_ptr<AsyncOperation> operation;
     bool running = false;  // inside resume(): the frame must not be destroyed now
     bool done = false;

@@ -585,6 +585,15 @@ void World::ResumeRoutine(std::shared_ptr<RoutineState> keep) {
         state.handle = nullptr;
         h.destroy();
     }
+    // The routine waiting on this one goes on now rather than a frame later, unless it began
+    // waiting in this very frame (the nested routine finished without ever suspending).
+    if (state.Finished()) {
+        std::shared_ptr<RoutineState> parent = state.parent.lock();
+        state.parent.reset();
+        if (parent && !parent->Finished() && !parent->running && parent->wait == WaitKind::Child &&
+            parent->child == keep && parent->suspendFrame < clock_.frameCount)
+            ResumeRoutine(std::move(parent));
+    }
 }
 
 void World::StopRoutinesOf(Component& owner) {

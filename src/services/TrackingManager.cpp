@@ -208,6 +208,13 @@ void TrackingManager::SendImpressionData(std::string json) {
 
 engine::Routine TrackingManager::PostImpression(std::string json) {
     if (!gameInfo) co_return;
+    // Without a server address there is nowhere to post to: the address would be the bare path.
+    // Impressions are never kept, so this one is dropped, as when every attempt fails.
+    if (gameInfo->ApiUrl().empty()) {
+        if (!reportedNoServer_) Logger::Info("No server address: ad impressions are not sent", Logger::TAG);
+        reportedNoServer_ = true;
+        co_return;
+    }
     for (int attempt = 0; attempt < kImpressionAttempts; ++attempt) {
         auto request = MakerApi::Post(*gameInfo, impressionURL, json, MakerApi::kImpressionTimeout);
         co_await engine::Await(request->Send());

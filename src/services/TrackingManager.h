@@ -109,7 +109,8 @@ class TrackingManager : public Utilities::SingletonPersistentAutoCreate<Tracking
     Lane main_{true};
     Lane xPromo_{false};
     bool queueLoaded_ = false;
-    bool dirty_ = false;  // the main lane changed since the offline file was last written
+    bool dirty_ = false;             // the main lane changed since the offline file was last written
+    bool reportedNoServer_ = false;  // the missing server address was logged once
 
     std::string zdUID;
     std::string id;

@@ -80,6 +80,20 @@ Routine Parent() {
     co_await Child();
     Mark("resumed");
 }
+Routine GrandParent() {
+    Mark("outer");
+    co_await Parent();
+    Mark("resumed");
+}
+Routine ChildThatNeverWaits() {
+    Mark("child");
+    co_return;
+}
+Routine ParentOfAChildThatNeverWaits() {
+    Mark("begin");
+    co_await ChildThatNeverWaits();
+    Mark("resumed");
+}
 
 class WaitTest : public ::testing::TestWithParam<WaitCase> {};
 
@@ -120,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"WhileFrameBelow5", [] { return WhileFrameBelow(5); }, 1, "r:begin@1 r:resumed@5", ""},
         WaitCase{"EndOfFrame", AtEndOfFrame, 1, "r:begin@1 r:resumed@2", "late"},
         WaitCase{"FixedStep", AfterFixedStep, 1, "r:begin@1 r:resumed@2", "fixed"},
-        WaitCase{"Nested", Parent, 1, "r:begin@1 r:child@1 r:childdone@3 r:resumed@4", ""}),
+        WaitCase{"Nested", Parent, 1, "r:begin@1 r:child@1 r:childdone@3 r:resumed@3", ""},
+        WaitCase{"NestedTwice", GrandParent, 1,
+                 "r:outer@1 r:begin@1 r:child@1 r:childdone@3 r:resumed@3 r:resumed@3", ""},
+        WaitCase{"NestedFinishedAtOnce", ParentOfAChildThatNeverWaits, 1, "r:begin@1 r:child@1 r:resumed@2",
+                 "update"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 Routine WaitOp(std::shared_ptr<Op> op) {

@@ -286,5 +286,16 @@ TEST_F(TrackingTest, ImpressionsAreTriedAtMostThreeTimes) {
     }
 }
 
+TEST_F(TrackingTest, WithoutAServerAddressImpressionsAreDroppedWithoutAnError) {
+    info->apiURL.clear();
+    engine::LogCapture log;
+    TrackingManager& t = Tracking();
+    t.SendImpressionData(std::string(R"({"revenue":0.01})"));
+    t.SendImpressionData(std::string(R"({"revenue":0.02})"));
+    StepSeconds(1);
+    EXPECT_EQ(seen.Count("/tracking/impression"), 0u);
+    EXPECT_FALSE(log.Contains("Send event Error")) << "no request to the bare path";
+}
+
 }  // namespace
 }  // namespace services_test
