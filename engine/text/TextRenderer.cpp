@@ -93,8 +93,18 @@ Image DilateAlpha(const Image& src, int radius, std::uint32_t argb) {
     // instead of one for each disc pixel, which made outlined titles cost milliseconds.
     const int ow = out.width;
     std::vector<std::uint8_t> best(static_cast<std::size_t>(ow) * out.height, 0);
+    // Source rows as alpha, and which of them hold anything (a line's picture has empty rows above
+    // and below its glyphs).
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(src.width) * src.height);
+    std::vector<bool> inked(static_cast<std::size_t>(src.height), false);
+    for (int sy = 0; sy < src.height; ++sy)
+        for (int sx = 0; sx < src.width; ++sx) {
+            const auto a = static_cast<std::uint8_t>(src.At(sx, sy) >> 24);
+            alpha[static_cast<std::size_t>(sy) * src.width + sx] = a;
+            if (a) inked[sy] = true;
+        }
     std::vector<std::uint8_t> row, fromLeft, fromRight;
-    for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dy = 0; dy <= radius; ++dy) {
         int half = 0;
         while ((half + 1) * (half + 1) + dy * dy <= radius * radius + radius)
             ++half;
@@ -103,20 +113,26 @@ Image DilateAlpha(const Image& src, int radius, std::uint32_t argb) {
         fromLeft.resize(row.size());
         fromRight.resize(row.size());
         for (int sy = 0; sy < src.height; ++sy) {
-            const int y = sy + radius - dy;  // the output row this source row reaches at this dy
-            if (y < 0 || y >= out.height) continue;
+            if (!inked[sy]) continue;
             // row[j] holds source column j - radius - half: output column x spans row[x .. x + 2 half].
-            for (int sx = 0; sx < src.width; ++sx)
-                row[static_cast<std::size_t>(sx + radius + half)] =
-                    static_cast<std::uint8_t>(src.At(sx, sy) >> 24);
-            for (int j = 0; j < n; ++j)
-                fromLeft[j] = j % span == 0 ? row[j] : std::max(fromLeft[j - 1], row[j]);
-            for (int j = n - 1; j >= 0; --j)
-                fromRight[j] =
-                    (j + 1) % span == 0 || j == n - 1 ? row[j] : std::max(fromRight[j + 1], row[j]);
-            std::uint8_t* target = &best[static_cast<std::size_t>(y) * ow];
-            for (int x = 0; x < ow; ++x)
-                target[x] = std::max({target[x], fromRight[x], fromLeft[x + 2 * half]});
+            std::copy_n(&alpha[static_cast<std::size_t>(sy) * src.width], src.width, &row[radius + half]);
+            // Blocks of `span` from the row's start: maxima running forward and backward in each.
+            for (int start = 0; start < n; start += span) {
+                const int end = std::min(start + span, n);
+                fromLeft[start] = row[start];
+                for (int k = start + 1; k < end; ++k)
+                    fromLeft[k] = std::max(fromLeft[k - 1], row[k]);
+                fromRight[end - 1] = row[end - 1];
+                for (int k = end - 2; k >= start; --k)
+                    fromRight[k] = std::max(fromRight[k + 1], row[k]);
+            }
+            // The disc rows dy and -dy have the same span: this source row reaches two output rows.
+            for (const int y : {sy + radius - dy, sy + radius + dy}) {
+                std::uint8_t* target = &best[static_cast<std::size_t>(y) * ow];
+                for (int x = 0; x < ow; ++x)
+                    target[x] = std::max({target[x], fromRight[x], fromLeft[x + 2 * half]});
+                if (dy == 0) break;
+            }
         }
     }
     const std::uint32_t rgb = argb & 0x00FFFFFF;
