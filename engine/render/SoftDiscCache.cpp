@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -18,7 +21,25 @@ std::uint8_t DiscAlpha(int x, int y, int radius) {
 // coverage * tint alpha / 255 (truncated, as SDL rounds).
 void Tint(const std::uint8_t* cover, std::uint32_t argb, std::uint32_t* out, std::size_t n) {
     const std::uint32_t rgb = argb & 0xffffffu, alpha = argb >> 24;
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: coverage times alpha in 16-bit lanes, divided by 255 rounded down
+    // exactly ((t + (t >> 8)) >> 8 with t = product + 1, for any two bytes).
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover + i)), zero);
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), one);
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(q, zero), 24), colour));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4),
+                         _mm_or_si128(_mm_slli_epi32(_mm_unpackhi_epi16(q, zero), 24), colour));
+    }
+#endif
+    for (; i < n; ++i)
         out[i] = ((cover[i] * alpha / 255u) << 24) | rgb;
 }
 }  // namespace

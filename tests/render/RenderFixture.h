@@ -60,6 +60,16 @@ class RenderFixture : public ::testing::Test {
         return s;
     }
 
+    // A camera at the main camera's place drawing into `target`, cleared to `background`.
+    Camera* TextureCamera(const RenderTextureRef& target, Color background) {
+        GameObject* o = world_.CreateObject("Texture Camera");
+        o->transform().SetPosition({0, 0, -10});
+        auto* cam = o->AddComponent<Camera>();
+        cam->targetTexture = target;
+        cam->backgroundColor = background;
+        return cam;
+    }
+
     // The colour of the picture at a world point.
     Color PixelAt(float x, float y) {
         Image img;

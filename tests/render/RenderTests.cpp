@@ -614,11 +614,7 @@ TEST_F(RenderFixture, CameraIntoRenderTextureAndThroughAnEffect) {
     Shape({0, 0, 0}, ShapeKind::Rectangle, {4, 4}, kWhite);
     // An off-screen camera sees the shape into a texture; the screen camera sees nothing of it.
     auto target = RenderTexture::Create(50, 50);
-    GameObject* o = world_.CreateObject("Texture Camera");
-    o->transform().SetPosition({0, 0, -10});
-    auto* rtCam = o->AddComponent<Camera>();
-    rtCam->targetTexture = target;
-    rtCam->backgroundColor = kBlue;
+    TextureCamera(target, kBlue);
     camera_->cullingMask = 0;
     EXPECT_TRUE(Near(PixelAt(0, 0), kBackground));
     Image img;

@@ -392,11 +392,7 @@ TEST_F(RenderFixture, ScreenPictureInRunsEqualsTheRenderTexturePictureInPieces) 
     // is, and one drawn over what it holds, where the pieces go through SDL.
     for (const bool clears : {true, false}) {
         auto target = RenderTexture::Create(100, 100);
-        GameObject* o = world_.CreateObject("Texture Camera");
-        o->transform().SetPosition({0, 0, -10});
-        auto* rtCam = o->AddComponent<Camera>();
-        rtCam->targetTexture = target;
-        rtCam->backgroundColor = kBackground;
+        Camera* rtCam = TextureCamera(target, kBackground);
         if (!clears) {
             rtCam->clearFlags = CameraClear::Nothing;
             Image filled;
@@ -412,7 +408,7 @@ TEST_F(RenderFixture, ScreenPictureInRunsEqualsTheRenderTexturePictureInPieces) 
         for (std::size_t i = 0; i < screen.pixels.size(); ++i)
             if (screen.pixels[i] != texture.pixels[i]) ++differing;
         EXPECT_EQ(differing, 0) << (clears ? "in memory" : "through SDL");
-        world_.DestroyImmediate(o);
+        world_.DestroyImmediate(&rtCam->gameObject());
     }
 }
 
@@ -428,12 +424,7 @@ class CopyEffect : public CameraEffect {
 TEST_F(RenderFixture, TargetDrawnInMemoryReachesTheScreenAndTheDevice) {
     Shape({0, 0, 0}, ShapeKind::Rectangle, {4, 4}, Color(1, 1, 1, 1), 1);
     auto target = RenderTexture::Create(100, 100);
-    GameObject* o = world_.CreateObject("Texture Camera");
-    o->transform().SetPosition({0, 0, -10});
-    auto* rtCam = o->AddComponent<Camera>();
-    rtCam->targetTexture = target;
-    rtCam->backgroundColor = Color(0, 0, 1, 1);
-    rtCam->depth = -1;
+    TextureCamera(target, Color(0, 0, 1, 1))->depth = -1;
     camera_->cullingMask = 0;
     auto* copy = camera_->gameObject().AddComponent<CopyEffect>();
     copy->from = target.get();
