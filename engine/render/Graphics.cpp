@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageFilters.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -88,8 +89,8 @@ bool Graphics::CopyToScreen(RenderTexture& src, const Vec2& offset, const Color&
         px.clipX1 != screen.width || px.clipY1 != screen.height)
         return false;
     for (int y = 0; y < picture.height; ++y)
-        std::copy_n(&picture.pixels[static_cast<std::size_t>(y) * picture.width], picture.width,
-                    px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch);
+        CopyRow(&picture.pixels[static_cast<std::size_t>(y) * picture.width],
+                px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch, picture.width);
     return true;
 }
 

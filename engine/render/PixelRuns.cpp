@@ -1,7 +1,6 @@
 #include "engine/render/PixelRuns.h"
 
 #include <algorithm>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -153,7 +152,7 @@ void PixelRuns::Draw(const Image& source, std::uint32_t* dst, int pitch, int x, 
             const std::uint32_t* s = src + (from - x);
             std::uint32_t* d = out + from;
             if (r.opaque) {
-                std::memcpy(d, s, static_cast<std::size_t>(to - from) * 4);
+                CopyRow(s, d, to - from);
             } else {
                 BlendRow(s, d, to - from);
             }
@@ -164,6 +163,20 @@ void PixelRuns::Draw(const Image& source, std::uint32_t* dst, int pitch, int x, 
 // The row blends work on four pixels at a time in 16-bit lanes, where every product of two bytes
 // fits; they give exactly the scalar blends' results, which the rest of a row (and machines
 // without the vector unit) use.
+void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 8 <= n; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 4), b);
+    }
+#endif
+    for (; k < n; ++k)
+        dst[k] = src[k];
+}
+
 void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     int k = 0;
 #if defined(__SSE2__)

@@ -44,6 +44,12 @@ class PixelRuns {
 // Draw uses): a transparent source pixel leaves its destination, an opaque one replaces it.
 void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n);
 
+// Copies n pixels. Rows are copied with vector moves rather than memcpy: the C library copies
+// rows of a picture's width with the string-move instruction, which on the processors we run on is
+// several times slower at some distances between source and destination (a 540 x 960 screen
+// copied row by row took 0.78 ms through memcpy, 0.1 ms this way).
+void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n);
+
 // SDL's blended software fill of n pixels with one straight-alpha colour `argb`, to the bit.
 void BlendFillRow(std::uint32_t argb, std::uint32_t* dst, int n);
 

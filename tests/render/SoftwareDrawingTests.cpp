@@ -211,6 +211,18 @@ TEST(RowBlends, GiveSdlsBlendedCopyAndFillPixelForPixel) {
             EXPECT_EQ(got.Read().pixels, want.Read().pixels)
                 << "copy " << width << (opaque ? "" : " translucent");
 
+            // The plain row copy: the picture's pixels as they are, alpha included, and nothing
+            // beside the row touched.
+            Image pasted = background;
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    pasted.At(2 + x, y) = pic.pixels[static_cast<std::size_t>(y) * width + x];
+            got.Fill(background);
+            for (int y = 0; y < 4; ++y)
+                CopyRow(&pic.pixels[static_cast<std::size_t>(y) * width], got.pixels() + y * got.pitch() + 2,
+                        width);
+            EXPECT_EQ(got.Read().pixels, pasted.pixels) << "plain copy " << width;
+
             for (const SDL_Color& c : fills) {
                 const std::string name = "fill " + std::to_string(width) + " alpha " + std::to_string(c.a) +
                                          (opaque ? "" : " translucent");
