@@ -47,7 +47,6 @@ class SoftwareRenderDevice final : public RenderDevice {
     int width() const override { return surface_ ? surface_->w : 0; }
     int height() const override { return surface_ ? surface_->h : 0; }
     bool accelerated() const override { return false; }
-    bool offscreen() const override { return true; }
     bool Resize(int w, int h) override {
         if (w <= 0 || h <= 0) {
             Log::Error("render: screen size must be positive");

@@ -47,9 +47,6 @@ class RenderDevice {
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual bool accelerated() const = 0;
-    // The offscreen software device: its pictures live in memory, and so may those of its camera
-    // targets (see RenderTexture), which it then writes with Direct like its own.
-    virtual bool offscreen() const { return false; }
     // Changes the size of the picture (the window's or the offscreen surface's).
     virtual bool Resize(int width, int height) = 0;
     // Shows the finished picture (window) or does nothing (offscreen).

@@ -309,8 +309,9 @@ void RenderSystem::DrawCamera(World& world, Camera& cam) {
         if (e->enabled()) effects.push_back(e);
     Graphics g(*this, d);
     if (effects.empty()) {
-        // A target the camera clears is drawn in memory on the offscreen device (see RenderTexture).
-        if (&final != &screen_ && d.offscreen() && cam.clearFlags == CameraClear::SolidColor)
+        // A target the camera clears is drawn in memory on a software device, the offscreen one or
+        // a window's (see RenderTexture).
+        if (&final != &screen_ && !d.accelerated() && cam.clearFlags == CameraClear::SolidColor)
             if (RenderDevice* memory = final.MemoryDevice()) {
                 DrawRenderers(world, cam, *memory, nullptr, w, h);
                 memory->Flush();

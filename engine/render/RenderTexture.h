@@ -16,11 +16,12 @@ namespace engine {
 // premultiplied, and is never a device target: nothing is read back from the graphics card for it.
 // Used as a blit source it is uploaded.
 //
-// A camera target of the offscreen software device is drawn in memory instead, by a software
-// device of its own on `memoryPixels()` (straight alpha, as SDL draws): SDL's target textures
-// cannot be written directly, and a scene full of soft particles costs several times as much
+// A camera target of a software device (offscreen, or a window's software renderer) is drawn in
+// memory instead, by a software device of its own on `memoryPixels()` (straight alpha, as SDL draws): SDL's
+// target textures cannot be written directly, and a scene full of soft particles costs several times as much
 // through SDL's copies. The memory picture is then the newer one until something uses the device
-// target, which first takes the memory picture over (one upload).
+// target, which first takes the memory picture over (one upload; on the offscreen device a plain
+// copy onto the screen goes straight from memory instead).
 //
 // States: device picture current --drawn in memory--> memory picture newer --Target() (an upload)
 // or WritePixels--> device picture current.
