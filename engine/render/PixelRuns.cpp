@@ -160,9 +160,6 @@ void PixelRuns::Draw(const Image& source, std::uint32_t* dst, int pitch, int x, 
     }
 }
 
-// The row blends work on four pixels at a time in 16-bit lanes, where every product of two bytes
-// fits; they give exactly the scalar blends' results, which the rest of a row (and machines
-// without the vector unit) use.
 void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     int k = 0;
 #if defined(__SSE2__)
@@ -177,6 +174,9 @@ void CopyRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
         dst[k] = src[k];
 }
 
+// The row blends work on four pixels at a time in 16-bit lanes, where every product of two bytes
+// fits; they give exactly the scalar blends' results, which the rest of a row (and machines
+// without the vector unit) use.
 void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
     int k = 0;
 #if defined(__SSE2__)
@@ -253,6 +253,37 @@ void BlendFillRow(std::uint32_t argb, std::uint32_t* dst, int n) {
         dst[k] = FillBlend(argb, dst[k]);
 }
 
+namespace {
+// The source pixels under a stretched row's columns. Rows of the picture repeat down a
+// stretch, so a source row is gathered again only when the next destination row samples another.
+class GatheredRows {
+  public:
+    GatheredRows(const Image& source, const std::vector<int>& columns)
+        : source_(source), columns_(columns), row_(Storage()) {
+        row_.resize(columns.size());
+    }
+    const std::uint32_t* Row(int sy) {
+        if (sy != current_) {
+            const std::uint32_t* src = &source_.pixels[static_cast<std::size_t>(sy) * source_.width];
+            for (std::size_t i = 0; i < columns_.size(); ++i)
+                row_[i] = src[columns_[i]];
+            current_ = sy;
+        }
+        return row_.data();
+    }
+
+  private:
+    static std::vector<std::uint32_t>& Storage() {
+        thread_local std::vector<std::uint32_t> storage;
+        return storage;
+    }
+    const Image& source_;
+    const std::vector<int>& columns_;
+    std::vector<std::uint32_t>& row_;
+    int current_ = -1;
+};
+}  // namespace
+
 void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const PixelBox& to,
                    const PixelBox& clip) {
     const int w = to.x1 - to.x0, h = to.y1 - to.y0;
@@ -266,20 +297,11 @@ void DrawStretched(const Image& source, std::uint32_t* dst, int pitch, const Pix
     for (int x = x0; x < x1; ++x)
         columns[x - x0] =
             std::min(source.width - 1, static_cast<int>((2LL * (x - to.x0) + 1) * source.width / (2LL * w)));
-    // Rows of the picture repeat down a stretch: each is gathered once and blended as a row.
-    thread_local std::vector<std::uint32_t> gathered;
-    gathered.resize(columns.size());
-    int gatheredRow = -1;
+    GatheredRows rows(source, columns);
     for (int y = y0; y < y1; ++y) {
         const int sy = std::min(source.height - 1,
                                 static_cast<int>((2LL * (y - to.y0) + 1) * source.height / (2LL * h)));
-        if (sy != gatheredRow) {
-            const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                gathered[i] = src[columns[i]];
-            gatheredRow = sy;
-        }
-        BlendRow(gathered.data(), dst + static_cast<std::ptrdiff_t>(y) * pitch + x0, x1 - x0);
+        BlendRow(rows.Row(sy), dst + static_cast<std::ptrdiff_t>(y) * pitch + x0, x1 - x0);
     }
 }
 
@@ -306,17 +328,10 @@ bool DrawModulated(const Image& source, std::uint32_t tint, std::uint32_t* dst, 
     columns.resize(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
         columns[x - x0] = static_cast<int>((stepX / 2 + stepX * static_cast<std::uint32_t>(x - to.x0)) >> 16);
-    thread_local std::vector<std::uint32_t> gathered;
-    gathered.resize(columns.size());
-    int gatheredRow = -1;
+    GatheredRows rows(source, columns);
     for (int y = y0; y < y1; ++y) {
         const auto sy = static_cast<int>((stepY / 2 + stepY * static_cast<std::uint32_t>(y - to.y0)) >> 16);
-        if (sy != gatheredRow) {
-            const std::uint32_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                gathered[i] = src[columns[i]];
-            gatheredRow = sy;
-        }
+        const std::uint32_t* gathered = rows.Row(sy);
         std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(y) * pitch + x0;
         const int n = x1 - x0;
         int k = 0;
@@ -341,7 +356,7 @@ bool DrawModulated(const Image& source, std::uint32_t tint, std::uint32_t* dst, 
             return _mm_add_epi16(p, mulDiv255(_mm_sub_epi16(full, a), dh));
         };
         for (; k + 4 <= n; k += 4) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gathered.data() + k));
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gathered + k));
             const __m128i skip = _mm_cmpeq_epi32(_mm_srli_epi32(sv, 24), zero);
             if (_mm_movemask_epi8(skip) == 0xFFFF) continue;
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));

@@ -59,8 +59,9 @@ void BlendFill(const RenderDevice::DirectPixels& px, int x0, int y0, int x1, int
     y0 = std::max(y0 + px.originY, px.clipY0);
     y1 = std::min(y1 + px.originY, px.clipY1);
     if (x1 <= x0 || y1 <= y0) return;
+    const std::uint32_t argb = Argb(c);
     for (int y = y0; y < y1; ++y)
-        BlendFillRow(Argb(c), px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch + x0, x1 - x0);
+        BlendFillRow(argb, px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch + x0, x1 - x0);
 }
 }  // namespace
 
@@ -332,8 +333,8 @@ void RenderContext::DrawSoftCircle(const Vec2& c, float radius, const Color& col
             if ((argb >> 24) == 0) return;  // under 1/126 opacity: invisible
             RenderDevice::DirectPixels px;
             if (device_.Direct(px)) {
-                // The offscreen device takes the same disc straight into its pixels, placed where
-                // the 1:1 copy would put it.
+                // A device drawing in memory takes the same disc straight into its pixels, placed
+                // where the 1:1 copy would put it.
                 const int x0 = static_cast<int>(std::lround(quad.x)),
                           y0 = static_cast<int>(std::lround(quad.y));
                 const int side = 2 * whole + 2;

@@ -34,8 +34,8 @@ class SoftDiscCache {
     SDL_Texture* Get(RenderDevice& device, int radiusPx, std::uint32_t argb);
     // The same disc written straight into ARGB pixels `dst` (rows `pitch` pixels apart) with its
     // square's top-left corner at (x, y), only pixels inside `clip` changing: the very picture the
-    // blended copy of Get's texture gives, with no texture made and no quota spent (the offscreen
-    // device, which draws smoke of hundreds of fading puffs a frame).
+    // blended copy of Get's texture gives, with no texture made and no quota spent (devices drawing
+    // in memory, where smoke is hundreds of fading puffs a frame).
     void Draw(int radiusPx, std::uint32_t argb, std::uint32_t* dst, int pitch, int x, int y,
               const PixelBox& clip);
     // Starts a new frame: renews the quota and lets the discs of earlier frames be dropped.
